@@ -1,0 +1,174 @@
+// The engine's costs against the bare Qt operations they stand on.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+
+#include "BenchMain.h"
+#include "DrawState.h"
+#include "Geometry.h"
+#include "Hooks.h"
+#include "Pictures.h"
+
+namespace {
+
+// A client area to present on, as a window's backing store would be.
+QImage& Client()
+{
+    static QImage client(620, 620, QImage::Format_RGB32);
+    return client;
+}
+
+void SetUpEngine()
+{
+    if (!DisplayBitmap) CreatePictures();
+    DrawState.DrawSpeed = 30;
+    DrawState.ShowGears = true;
+    DrawState.FixedTeeth = 181;
+    DrawState.MovingTeeth = -60;
+    DrawState.PenDistance = 50;
+    DrawState.LineWidth = 1.0;
+    DrawState.DrawLimit = TurnsToRadians(60);
+    DrawState.StepSize = ComputeStepSize();
+    DrawState.TurnAngle = 0.0;
+    hooks::ClientSize = [] { return Client().size(); };
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture) {
+        QPainter painter(&Client());
+        painter.drawImage(x, y, picture);
+    };
+}
+
+// The segments of the default figure, as the worker would hand them over.
+struct Segment {
+    double x0, y0, x1, y1;
+};
+const std::vector<Segment>& FigureSegments()
+{
+    static const std::vector<Segment> segments = [] {
+        SetUpEngine();
+        std::vector<Segment> out;
+        double px = 171, py = 0;
+        for (double t = DrawState.StepSize; t < DrawState.DrawLimit; t += DrawState.StepSize) {
+            DrawState.TurnAngle = t;
+            UpdatePositions();
+            out.push_back({px, py, DrawState.PenX, DrawState.PenY});
+            px = DrawState.PenX;
+            py = DrawState.PenY;
+        }
+        return out;
+    }();
+    return segments;
+}
+
+void BM_UpdatePositions(benchmark::State& state)
+{
+    SetUpEngine();
+    double t = 0;
+    for (auto _ : state) {
+        DrawState.TurnAngle = t;
+        UpdatePositions();
+        t += 0.0395;
+    }
+}
+BENCHMARK(BM_UpdatePositions);
+
+void BM_DrawSegmentWithoutRefresh(benchmark::State& state)
+{
+    const auto& segments = FigureSegments();
+    SetUpEngine();
+    DrawState.DrawSpeed = 30;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Segment& s = segments[i++ % segments.size()];
+        DrawState.PrevPenX = s.x0;
+        DrawState.PrevPenY = s.y0;
+        DrawState.PenX = s.x1;
+        DrawState.PenY = s.y1;
+        DrawState.SegmentCount = 0;
+        DrawSegment();
+    }
+}
+BENCHMARK(BM_DrawSegmentWithoutRefresh);
+
+void BM_BareLineOnOpenPainter(benchmark::State& state)
+{
+    const auto& segments = FigureSegments();
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 0));
+    size_t i = 0;
+    for (auto _ : state) {
+        const Segment& s = segments[i++ % segments.size()];
+        painter.drawLine(qRound(s.x0) + 300, qRound(s.y0) + 300, qRound(s.x1) + 300,
+                         qRound(s.y1) + 300);
+    }
+}
+BENCHMARK(BM_BareLineOnOpenPainter);
+
+void BM_ComposeDisplay(benchmark::State& state)
+{
+    SetUpEngine();
+    UpdatePositions();
+    const auto present = hooks::PresentOnClient;
+    hooks::PresentOnClient = [](int, int, const QImage&) {};
+    for (auto _ : state) ComposeDisplay();
+    hooks::PresentOnClient = present;
+}
+BENCHMARK(BM_ComposeDisplay);
+
+// A picture copy and five integer-box outlines on open painters: what a compose must cost.
+void CopyAndOutlines(QPainter& painter, const QImage& source)
+{
+    painter.drawImage(0, 0, source);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::red);
+    painter.drawEllipse(QRect(119, 119, 361, 361));
+    painter.drawEllipse(QRect(298, 298, 3, 3));
+    painter.setPen(Qt::blue);
+    painter.drawEllipse(QRect(361, 240, 119, 119));
+    painter.drawEllipse(QRect(419, 298, 3, 3));
+    painter.setPen(Qt::black);
+    painter.drawEllipse(QRect(469, 298, 3, 3));
+}
+
+void BM_CopyAndFiveOutlines(benchmark::State& state)
+{
+    QImage source(600, 600, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    QImage target(600, 600, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (auto _ : state) CopyAndOutlines(painter, source);
+}
+BENCHMARK(BM_CopyAndFiveOutlines);
+
+void BM_ResetDrawing(benchmark::State& state)
+{
+    SetUpEngine();
+    for (auto _ : state) ResetDrawing();
+}
+BENCHMARK(BM_ResetDrawing);
+
+void BM_CopyOutlinesAndPresent(benchmark::State& state)
+{
+    SetUpEngine();
+    QImage source(600, 600, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    QImage target(600, 600, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (auto _ : state) {
+        CopyAndOutlines(painter, source);
+        hooks::PresentOnClient(10, 10, target);
+    }
+}
+BENCHMARK(BM_CopyOutlinesAndPresent);
+
+const int kRatios[] = {
+    AddRatio({"BM_DrawSegmentWithoutRefresh", "BM_BareLineOnOpenPainter", 1.3}),
+    AddRatio({"BM_ComposeDisplay", "BM_CopyAndFiveOutlines", 1.3}),
+    AddRatio({"BM_ResetDrawing", "BM_CopyOutlinesAndPresent", 1.3}),
+};
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "DrawState.h"
+
+TDrawState DrawState;

@@ -1,0 +1,36 @@
+#pragma once
+
+// The few calls from the engine up to the windows and print mode. The upper layers register
+// them at start-up, so the engine builds and is tested without any window.
+
+#include <functional>
+#include <string>
+
+class QImage;
+class QSize;
+
+namespace hooks {
+
+// The control window's revolutions controls, read and written by UpdateAutoLimit.
+inline std::function<bool()> AutoLimitChecked = [] { return false; };
+inline std::function<void(const std::string&)> SetDrawRangeText = [](const std::string&) {};
+
+// The main window's client area, for PresentDisplay.
+inline std::function<QSize()> ClientSize;
+inline std::function<void(int x, int y, const QImage& picture)> PresentOnClient;
+
+// The printer half of DrawSegment.
+inline std::function<void()> PrintSegment = [] {};
+
+}  // namespace hooks
+
+namespace hooks {
+
+// The script file and its interpreter, which the worker opens, hands off and closes.
+inline std::function<bool(const std::string& path)> OpenScript = [](const std::string&) {
+    return false;
+};
+inline std::function<void()> CloseScript = [] {};
+inline std::function<void()> RunScript = [] {};
+
+}  // namespace hooks

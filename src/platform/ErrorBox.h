@@ -1,0 +1,26 @@
+#pragma once
+
+// The error box that reports a failure of an event handler (or of the worker): the message with a
+// "." appended when its last character sorts after ".", the application's title, a stop icon, OK.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace platform {
+
+// The executable's file name without folder and extension, all but the first character lower-cased.
+QString ApplicationTitle();
+QString ErrorBoxText(const QString& message);
+
+void ShowErrorBox(const QString& message);
+void ShowErrorBox(const std::exception& error);
+
+// Tests put a recorder in place of the modal box; pass nullptr to restore it.
+using ErrorBoxSink = std::function<void(const QString& title, const QString& text)>;
+void SetErrorBoxSink(ErrorBoxSink sink);
+
+// Runs a handler, reporting what it raises instead of letting it reach the toolkit.
+void Guarded(const std::function<void()>& handler);
+
+}  // namespace platform

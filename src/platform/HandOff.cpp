@@ -1,0 +1,120 @@
+#include "HandOff.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <chrono>
+#include <emmintrin.h>
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kSpin = std::chrono::microseconds(50);
+// A worker that hands off without pause would otherwise keep the window thread polling for ever.
+constexpr auto kLongestPoll = std::chrono::milliseconds(10);
+const QEvent::Type kHandOffEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+template <typename Done>
+bool SpinUntil(Done done, Clock::duration limit)
+{
+    const auto deadline = Clock::now() + limit;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (done()) return true;
+            _mm_pause();
+        }
+    } while (Clock::now() < deadline);
+    return done();
+}
+
+}  // namespace
+
+HandOff& HandOff::Instance()
+{
+    // Never destroyed: the worker may still wait on it while the process ends.
+    static HandOff* instance = new HandOff;
+    return *instance;
+}
+
+HandOff::HandOff() : spin_(QThread::idealThreadCount() >= 2) {}
+
+void HandOff::Post() { QCoreApplication::postEvent(this, new QEvent(kHandOffEvent)); }
+
+void HandOff::Run(const std::function<void()>& routine)
+{
+    if (QThread::currentThread() == thread()) {
+        routine();
+        return;
+    }
+    routine_ = &routine;
+    state_.store(kPending);
+    if (!polling_.load()) Post();
+
+    const auto answered = [this] { return state_.load() == kDone; };
+    if (!spin_ || !SpinUntil(answered, kSpin)) {
+        std::unique_lock lock(mutex_);
+        workerSleeping_.store(true);
+        answered_.wait(lock, answered);
+        workerSleeping_.store(false);
+    }
+    routine_ = nullptr;
+    state_.store(kEmpty);
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+}
+
+bool HandOff::ServeOne()
+{
+    int expected = kPending;
+    if (!state_.compare_exchange_strong(expected, kClaimed)) return false;
+    ++depth_;
+    try {
+        (*routine_)();
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+    --depth_;
+    state_.store(kDone);
+    if (workerSleeping_.load()) {
+        std::lock_guard lock(mutex_);
+        answered_.notify_one();
+    }
+    if (continuations_.empty()) return true;
+
+    // A continuation may wait for the worker: stop polling so its requests come as events.
+    polling_.store(false);
+    if (state_.load() == kPending) Post();
+    auto waiting = std::exchange(continuations_, {});
+    for (auto& continuation : waiting) continuation();
+    return false;
+}
+
+void HandOff::Poll()
+{
+    polling_.store(true);
+    const auto longest = Clock::now() + kLongestPoll;
+    const auto pending = [this] { return state_.load() == kPending; };
+    while (Clock::now() < longest && SpinUntil(pending, kSpin)) {
+        if (!ServeOne()) return;
+    }
+    polling_.store(false);
+    // A request placed while we stopped polling posted no event: serve it from the event loop.
+    if (pending()) Post();
+}
+
+bool HandOff::event(QEvent* event)
+{
+    if (event->type() != kHandOffEvent) return QObject::event(event);
+    if (ServeOne() && spin_) Poll();
+    return true;
+}
+
+void HandOff::AfterServing(std::function<void()> continuation)
+{
+    if (Serving())
+        continuations_.push_back(std::move(continuation));
+    else
+        continuation();
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+// Runs a routine of the worker on the window thread and waits for it, through a one-slot mailbox.
+// Waking a sleeping thread costs ~50 us here, so both sides spin briefly before they sleep: the
+// worker spins for the answer, and after each routine the window thread keeps polling the slot
+// for the next request before it goes back to its event loop. The worker posts an event only when
+// the window thread is not polling, so requests are served wherever the window thread processes
+// events (main loop, modal dialogs, processEvents) and need no event while it polls. On a single
+// CPU spinning only delays the other side, so there both sides block at once.
+
+#include <QObject>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+class HandOff : public QObject {
+public:
+    // Created on the window thread, before any worker uses it.
+    static HandOff& Instance();
+
+    // Worker side: runs the routine on the window thread and rethrows what it raised.
+    void Run(const std::function<void()>& routine);
+
+    // Window side: true while a handed-off routine runs.
+    bool Serving() const { return depth_ > 0; }
+    // Window side: runs `continuation` as soon as the routine being served has returned and the
+    // worker has been released; at once when no routine is being served.
+    void AfterServing(std::function<void()> continuation);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    HandOff();
+    bool ServeOne();
+    void Poll();
+    void Post();
+
+    enum State : int { kEmpty, kPending, kClaimed, kDone };
+    std::atomic<int> state_{kEmpty};
+    const std::function<void()>* routine_ = nullptr;
+    std::exception_ptr error_;
+    std::atomic<bool> polling_{false};
+    std::atomic<bool> workerSleeping_{false};
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    const bool spin_;
+    int depth_ = 0;
+    std::vector<std::function<void()>> continuations_;
+};
+
+}  // namespace platform

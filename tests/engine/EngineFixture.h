@@ -1,0 +1,79 @@
+#pragma once
+
+// DrawState set to the start-up values of the control window before every test, the pictures
+// created once, and PresentDisplay recorded instead of reaching a window.
+
+#include <gtest/gtest.h>
+
+#include <QSize>
+#include <cstring>
+#include <vector>
+
+#include "DrawState.h"
+#include "Geometry.h"
+#include "Hooks.h"
+#include "Pictures.h"
+
+inline std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline Color PixelAt(TBitmap* picture, int x, int y)
+{
+    const QRgb p = picture->Image().pixel(x, y);
+    return static_cast<Color>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+struct Presentation {
+    int x, y;
+    QImage picture;
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DisplayBitmap) CreatePictures();
+        DrawingBitmap->Image().fill(Qt::white);
+        DisplayBitmap->Image().fill(Qt::white);
+        DrawingBitmap->Canvas().SetBrushColor(kWhite);
+        DrawingBitmap->Canvas().SetBrushStyle(platform::BrushStyle::Solid);
+        DrawingBitmap->Canvas().SetPenWidth(1);
+        DrawState.DrawSpeed = 5;
+        DrawState.ShowGears = true;
+        DrawState.FixedTeeth = 181;
+        DrawState.MovingTeeth = -60;
+        DrawState.PenDistance = 50;
+        DrawState.GearStartAngle = 0.0;
+        DrawState.PenStartAngle = 0.0;
+        DrawState.PenColor1 = kBlack;
+        DrawState.PenColor2 = kGreen;
+        DrawState.BackColor = kWhite;
+        DrawState.GradMode = 0;
+        DrawState.LineWidth = 1.0;
+        DrawState.DrawLimit = TurnsToRadians(60);
+        DrawState.TurnAngle = 0.0;
+        UpdatePositions();
+        DrawState.SegmentCount = 0;
+        DrawState.PrevPenX = 0.0;
+        DrawState.PrevPenY = 0.0;
+        DrawState.PrintMode = false;
+        autoLimit = true;
+        drawRangeText.clear();
+        presented.clear();
+        hooks::AutoLimitChecked = [this] { return autoLimit; };
+        hooks::SetDrawRangeText = [this](const std::string& text) { drawRangeText = text; };
+        hooks::ClientSize = [this] { return client; };
+        hooks::PresentOnClient = [this](int x, int y, const QImage& picture) {
+            presented.push_back({x, y, picture.copy()});
+        };
+    }
+
+    bool autoLimit = true;
+    std::string drawRangeText;
+    QSize client{600, 600};
+    std::vector<Presentation> presented;
+};

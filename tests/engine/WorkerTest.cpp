@@ -1,0 +1,1 @@
+// Worker tests follow in the next commit.
