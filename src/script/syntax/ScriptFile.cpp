@@ -1,0 +1,85 @@
+#include "ScriptFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+std::string Describe(const char* what, const std::string& path, int error)
+{
+    return std::string(what) + " script file \"" + path + "\": " + std::generic_category().message(error);
+}
+
+}  // namespace
+
+ScriptFile::ScriptFile() : buffer_(kBufferSize) {}
+
+ScriptFile::~ScriptFile()
+{
+    if (IsOpen()) ::close(fd_);
+}
+
+bool ScriptFile::Open(const std::string& path) noexcept
+{
+    if (IsOpen()) {
+        ::close(fd_);  // a failure to close the old file has no one to be reported to
+        fd_ = -1;
+        lines_.reset();
+    }
+    if (path.find('\0') != std::string::npos) return false;
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    try {
+        path_ = path;
+    } catch (...) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    lines_.emplace(static_cast<ByteSource&>(*this));
+    return true;
+}
+
+bool ScriptFile::AtEnd() { return Lines().AtEnd(); }
+
+std::string ScriptFile::ReadLine() { return Lines().ReadLine(); }
+
+void ScriptFile::Close()
+{
+    if (!IsOpen()) return;
+    const int fd = fd_;
+    fd_ = -1;
+    lines_.reset();
+    // After EINTR the descriptor is released all the same on Linux.
+    if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("cannot close the", path_, errno));
+}
+
+LineSplitter& ScriptFile::Lines()
+{
+    if (!IsOpen()) throw ScriptFileError("the script file is not open");
+    return *lines_;
+}
+
+std::string_view ScriptFile::Next()
+{
+    ssize_t count = 0;
+    do {
+        count = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) throw ScriptFileError(Describe("cannot read the", path_, errno));
+    return {buffer_.data(), static_cast<std::size_t>(count)};
+}

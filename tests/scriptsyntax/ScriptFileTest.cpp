@@ -1,0 +1,114 @@
+#include "ScriptFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("scriptfile-" + std::to_string(::getpid()) + "-" + test->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    static std::vector<std::string> ReadAll(ScriptFile& file)
+    {
+        std::vector<std::string> lines;
+        while (!file.AtEnd()) lines.push_back(file.ReadLine());
+        return lines;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ScriptFileTest, ReadsLinesUpToCtrlZ)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("a.txt", "N1=120\r\nN2=45\rSTART\r\n\x1A" "EXIT\r\n")));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"N1=120", "N2=45", "START"}));
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(ScriptFileTest, EmptyFileIsAtEndAtOnce)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("empty.txt", "")));
+    EXPECT_TRUE(file.AtEnd());
+}
+
+TEST_F(ScriptFileTest, LinesLongerThanAnyBufferStayWhole)
+{
+    const std::string longLine = "MSG=" + std::string(300000, 'x');
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("long.txt", longLine + "\r\n" + longLine + "\r\nEXIT")));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{longLine, longLine, "EXIT"}));
+}
+
+TEST_F(ScriptFileTest, OpeningFails)
+{
+    ScriptFile file;
+    EXPECT_FALSE(file.Open((folder_ / "missing.txt").string()));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.Open(folder_.string()));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.Open(""));
+    EXPECT_FALSE(file.Open(Write("nul.txt", "N1=5") + std::string(1, '\0') + "x"));
+}
+
+TEST_F(ScriptFileTest, OpeningAgainReadsTheNewFile)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("first.txt", "A\r\nB")));
+    EXPECT_EQ(file.ReadLine(), "A");
+    ASSERT_TRUE(file.Open(Write("second.txt", "C")));
+    EXPECT_EQ(ReadAll(file), std::vector<std::string>{"C"});
+    EXPECT_FALSE(file.Open((folder_ / "missing.txt").string()));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(ScriptFileTest, UseAfterCloseIsAnError)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("a.txt", "A")));
+    file.Close();
+    file.Close();
+    EXPECT_THROW(file.AtEnd(), ScriptFileError);
+    EXPECT_THROW(file.ReadLine(), ScriptFileError);
+}
+
+// Reading /proc/self/mem at offset 0 fails with EIO: a real read error.
+TEST_F(ScriptFileTest, ReadErrorIsReportedWithThePath)
+{
+    ScriptFile file;
+    if (!file.Open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+    try {
+        file.AtEnd();
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("/proc/self/mem"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
