@@ -1,1 +1,45 @@
-int main() { return 0; }
+// The program's entry: the start-up sequence. The engine (src/engine) holds the drawing state,
+// the geometry, the pictures and the worker; the windows (src/ui) set it; print mode (src/print)
+// mirrors segments onto a printer page; script files (src/script) drive the windows without a user.
+// src/platform stands in for the toolkit services the windows and the worker rely on.
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DrawState.h"
+#include "Main.h"
+#include "PrintMode.h"
+#include "Script.h"
+#include "Set1.h"
+#include "Thread.h"
+#include "version.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    print::InstallPrintMode();
+    InstallScript();
+
+    MainForm = new TMainForm;
+    SetForm1 = new TSetForm1;
+    OKBottomDlg = new TOKBottomDlg;
+    SetForm1->show();
+    SetForm1->SetParameters();
+
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 1) {
+        DrawState.ScriptActive = true;
+        DrawState.ScriptFileName = QFile::encodeName(arguments.at(1)).toStdString();
+    }
+    if (DrawState.ScriptActive) Thread1->Resume();
+
+    MainForm->show();
+    app.exec();
+
+    print::ReleasePrinter();
+    // The worker may still be drawing: end without running destructors it could touch.
+    std::fflush(nullptr);
+    std::quick_exit(EXIT_SUCCESS);
+}

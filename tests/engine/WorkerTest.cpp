@@ -1,1 +1,196 @@
-// Worker tests follow in the next commit.
+// The worker on its real thread, its hand-offs served by the real event loop.
+
+#include <QElapsedTimer>
+#include "EventLoop.h"
+
+#include "EngineFixture.h"
+#include "ErrorBox.h"
+#include "NumberRules.h"
+#include "Thread.h"
+
+namespace {
+
+struct DrawnSegment {
+    double x0, y0, x1, y1, turn;
+};
+
+class Worker : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        freshWorker = !Thread1;
+        if (!Thread1) CreateWorker();
+        ASSERT_TRUE(WaitSuspended());
+        Thread1->StopRequest = false;
+        DrawState.StepSize = ComputeStepSize();
+        // Print mode's hook sees every DrawSegment call, with the segment it draws.
+        DrawState.PrintMode = true;
+        hooks::PrintSegment = [this] {
+            segments.push_back({DrawState.PrevPenX, DrawState.PrevPenY, DrawState.PenX,
+                                DrawState.PenY, DrawState.TurnAngle});
+            if (onSegment) onSegment();
+        };
+        platform::SetErrorBoxSink([this](const QString&, const QString& text) {
+            errors.push_back(text);
+        });
+    }
+    void TearDown() override
+    {
+        hooks::PrintSegment = [] {};
+        platform::SetErrorBoxSink(nullptr);
+    }
+
+    static bool WaitSuspended(int ms = 20000)
+    {
+        return RunEventsUntil([] { return Thread1->Suspended(); }, ms);
+    }
+    // Starts the worker and waits until it has suspended itself again.
+    void RunToSuspension()
+    {
+        Thread1->Resume();  // Suspended is false from here until the worker suspends itself
+        ASSERT_TRUE(WaitSuspended());
+    }
+
+    // The number of segments a run from 0 to DrawLimit draws, stepping as the worker does.
+    static int ExpectedSegments()
+    {
+        int n = 0;
+        for (double t = DrawState.StepSize; !(t > DrawState.DrawLimit);
+             t = num::Store(static_cast<Real>(t) + DrawState.StepSize))
+            ++n;
+        return n + 1;  // the last step is clamped to the limit
+    }
+
+    bool freshWorker = false;
+    std::vector<DrawnSegment> segments;
+    std::function<void()> onSegment;
+    std::vector<QString> errors;
+};
+
+TEST_F(Worker, DefaultRunDrawsTheWholeFigureAndEndsAtZero)
+{
+    DrawState.DrawSpeed = 30;
+    RunToSuspension();
+    const int expected = ExpectedSegments();
+    EXPECT_EQ(expected, 9523);
+    // Every segment, then the forced refresh from the last pen position to itself.
+    ASSERT_EQ(static_cast<int>(segments.size()), expected + 1);
+    EXPECT_EQ(segments[0].x0, 171.0);
+    EXPECT_EQ(segments[0].y0, 0.0);
+    for (size_t i = 1; i < segments.size(); ++i) {
+        ASSERT_EQ(segments[i].x0, segments[i - 1].x1) << i;
+        ASSERT_EQ(segments[i].y0, segments[i - 1].y1) << i;
+    }
+    EXPECT_EQ(segments[expected - 1].turn, DrawState.DrawLimit);  // the last step is exactly there
+    EXPECT_EQ(segments.back().x0, segments.back().x1);
+    EXPECT_EQ(DrawState.TurnAngle, 0.0);
+    EXPECT_FALSE(presented.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Worker, StopThenStartContinuesJoinedToTheLastSegment)
+{
+    onSegment = [this] {
+        if (segments.size() == 100) Thread1->StopRequest = true;
+    };
+    RunToSuspension();
+    ASSERT_EQ(segments.size(), 100u);
+    EXPECT_TRUE(Thread1->StopRequest);  // cleared only when the worker is resumed
+    const double stoppedAt = DrawState.TurnAngle;
+    EXPECT_EQ(stoppedAt, num::Store(static_cast<Real>(segments.back().turn) + DrawState.StepSize));
+    onSegment = nullptr;
+    DrawState.DrawLimit = TurnsToRadians(1);
+    RunToSuspension();
+    ASSERT_GT(segments.size(), 101u);
+    EXPECT_EQ(segments[100].x0, segments[99].x1);
+    EXPECT_EQ(segments[100].y0, segments[99].y1);
+    EXPECT_EQ(segments[100].turn, stoppedAt);
+}
+
+TEST_F(Worker, StopBeforeTheFirstStartMakesOneEmptyStep)
+{
+    if (!freshWorker) GTEST_SKIP() << "needs a worker that has never run: run this test alone";
+    Thread1->StopRequest = true;
+    RunToSuspension();
+    EXPECT_TRUE(segments.empty());
+    EXPECT_EQ(DrawState.TurnAngle, DrawState.StepSize);
+    DrawState.DrawLimit = TurnsToRadians(1);
+    RunToSuspension();
+    // The run starts one step later; with the forced refresh, nothing lost.
+    EXPECT_EQ(static_cast<int>(segments.size()), ExpectedSegments() + 1);
+}
+
+TEST_F(Worker, ZeroLimitDrawsNothingAndRefreshesOnce)
+{
+    DrawState.DrawLimit = 0.0;
+    RunToSuspension();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].x0, segments[0].x1);
+    EXPECT_EQ(presented.size(), 1u);
+    EXPECT_EQ(DrawState.TurnAngle, 0.0);
+}
+
+TEST_F(Worker, NegativeLimitDrawsOneSegmentFromThePreviousPosition)
+{
+    DrawState.DrawLimit = -1.0;
+    RunToSuspension();
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].turn, -1.0);
+    EXPECT_EQ(segments[0].x0, 0.0);  // the first run after start-up starts from the centre
+    EXPECT_EQ(segments[0].y0, 0.0);
+    EXPECT_EQ(DrawState.TurnAngle, 0.0);
+}
+
+TEST_F(Worker, RefreshesAfterTheSixthSegmentThenEveryFifth)
+{
+    DrawState.DrawSpeed = 5;
+    DrawState.DrawLimit = 20 * DrawState.StepSize + DrawState.StepSize / 2;
+    std::vector<size_t> refreshedAfter;
+    hooks::PresentOnClient = [&](int, int, const QImage&) { refreshedAfter.push_back(segments.size()); };
+    RunToSuspension();
+    // 21 segments, refreshes with the 6th, 11th, 16th and 21st; then the forced one.
+    EXPECT_EQ(refreshedAfter, (std::vector<size_t>{6, 11, 16, 21, 22}));
+}
+
+TEST_F(Worker, PausesOnlyAtSpeedZero)
+{
+    DrawState.DrawLimit = 3.5 * DrawState.StepSize;
+    DrawState.DrawSpeed = 0;
+    QElapsedTimer timer;
+    timer.start();
+    RunToSuspension();
+    EXPECT_GE(timer.elapsed(), 5 * 50);  // five steps, 50 ms each at least
+    EXPECT_EQ(presented.size(), segments.size());
+
+    DrawState.DrawSpeed = 1;
+    DrawState.DrawLimit = 200 * DrawState.StepSize;
+    timer.restart();
+    RunToSuspension();
+    EXPECT_LT(timer.elapsed(), 200 * 50);  // 200 steps would take 10 s with pauses
+}
+
+TEST_F(Worker, StartWhileRunningChangesNothing)
+{
+    DrawState.DrawLimit = TurnsToRadians(2);
+    onSegment = [this] {
+        if (segments.size() % 50 == 0) Thread1->Resume();
+    };
+    RunToSuspension();
+    EXPECT_EQ(static_cast<int>(segments.size()), ExpectedSegments() + 1);
+}
+
+TEST_F(Worker, FailureIsReportedAndLeavesTheWorkerSuspended)
+{
+    DrawState.GradMode = 1;
+    DrawState.DrawLimit = 0.0;
+    RunToSuspension();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], QStringLiteral("不正な浮動小数点数演算命令."));
+    EXPECT_TRUE(segments.empty());
+    DrawState.GradMode = 0;
+    RunToSuspension();  // Start works again
+    EXPECT_EQ(segments.size(), 1u);
+}
+
+}  // namespace

@@ -28,8 +28,9 @@ Real Divide(Real a, Real b)
 
 std::int32_t Round(Real value)
 {
-    // nearbyintl rounds in the current mode, which the program never changes from to-nearest-even.
-    const Real r = std::nearbyintl(value);
+    // rintl rounds in the current mode, which the program never changes from to-nearest-even.
+    // (nearbyintl would save and restore the whole FPU environment on every call: ten times slower.)
+    const Real r = std::rintl(value);
     if (!(r >= std::numeric_limits<std::int32_t>::min() &&
           r <= std::numeric_limits<std::int32_t>::max()))
         Fail(FloatError::Kind::InvalidOperation);

@@ -1,0 +1,159 @@
+#include "Controls.h"
+
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QListView>
+#include <algorithm>
+
+#include "Canvas.h"
+#include "ErrorBox.h"
+
+namespace platform {
+namespace {
+
+// A sizeable frame: 4-pixel borders and a 19-pixel caption.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 27;
+
+void RunGuarded(const Handler& handler)
+{
+    if (handler) Guarded(handler);
+}
+
+}  // namespace
+
+QFont WindowFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+ScrollBar::ScrollBar(QWidget* parent, int min, int max, int position, int pageStep)
+    : QScrollBar(Qt::Horizontal, parent)
+{
+    setRange(min, max);
+    setSingleStep(1);
+    setPageStep(pageStep);
+    setValue(position);
+    connect(this, &QScrollBar::valueChanged, this, [this] {
+        if (!settingFromCode_) RunGuarded(OnChange);
+    });
+}
+
+void ScrollBar::SetPosition(int position)
+{
+    position = std::clamp(position, minimum(), maximum());
+    if (position == value()) return;
+    settingFromCode_ = true;
+    setValue(position);
+    settingFromCode_ = false;
+    if (OnChange) OnChange();
+}
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent, bool checked) : QCheckBox(caption, parent)
+{
+    setChecked(checked);
+    connect(this, &QCheckBox::clicked, this, [this] { RunGuarded(OnClick); });
+}
+
+void CheckBox::SetChecked(bool checked)
+{
+    if (checked == isChecked()) return;
+    setChecked(checked);
+    if (OnClick) OnClick();
+}
+
+EditBox::EditBox(QWidget* parent, const QString& text) : QLineEdit(text, parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { RunGuarded(OnChange); });
+}
+
+void EditBox::SetText(const QString& text)
+{
+    if (text == this->text()) return;
+    setText(text);
+    RunGuarded(OnChange);
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyPress) {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QString typed = event->text();
+        if (enter || (!typed.isEmpty() && typed.at(0).unicode() < 0x80)) {
+            char key = enter ? '\r' : static_cast<char>(typed.at(0).unicode());
+            Guarded([&] { OnKeyPress(key); });
+            if (key == 0) return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+ListBox::ListBox(QWidget* parent, const QStringList& items) : QComboBox(parent)
+{
+    addItems(items);
+    setCurrentIndex(-1);
+    setMaxVisibleItems(3);
+    connect(this, &QComboBox::activated, this, [this] { RunGuarded(OnChange); });
+}
+
+void ListBox::SetItemIndex(int index)
+{
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+ColorPanel::ColorPanel(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setContentsMargins(2, 2, 2, 2);
+    setAutoFillBackground(true);
+    // Until SetFace is first called the panel shows the button face, as every control does.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ColorPanel::SetFace(Color color)
+{
+    face_ = color;
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ToQColor(color));
+    setPalette(colors);
+}
+
+void ColorPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint())) RunGuarded(OnClick);
+}
+
+Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { RunGuarded(OnClick); });
+}
+
+QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+bool ChooseColor(QWidget* parent, Color initial, Color* chosen)
+{
+    const QColor color = QColorDialog::getColor(ToQColor(initial), parent);
+    if (!color.isValid()) return false;
+    *chosen = static_cast<Color>(color.red() | (color.green() << 8) | (color.blue() << 16));
+    return true;
+}
+
+void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight)
+{
+    window->move(left, top);
+    window->resize(outerWidth - kFrameWidth, outerHeight - kFrameHeight);
+}
+
+}  // namespace platform

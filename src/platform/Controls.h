@@ -1,0 +1,102 @@
+#pragma once
+
+// The controls the windows are made of, with the behaviours the handlers rely on. Qt already runs
+// change signals only on real changes and clamps scroll bars; these add what it does not:
+// - a change set off from code runs the handler before the setter returns, and what the handler
+//   raises reaches the code that set it (a script line);
+// - a change set off by the user runs the same handler guarded: its failure goes to the error box;
+// - edit-box change handlers are always guarded; setting the list's index runs no handler;
+// - nothing is ever thrown through Qt's signal machinery.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+
+#include "Color.h"
+
+namespace platform {
+
+using Handler = std::function<void()>;
+
+// The window font: the designed Gothic face, or the metric-compatible one installed with us.
+QFont WindowFont(int pixelSize = 12);
+
+class ScrollBar : public QScrollBar {
+public:
+    ScrollBar(QWidget* parent, int min, int max, int position, int pageStep);
+    int Position() const { return value(); }
+    void SetPosition(int position);
+    Handler OnChange;
+
+private:
+    bool settingFromCode_ = false;
+};
+
+class CheckBox : public QCheckBox {
+public:
+    CheckBox(const QString& caption, QWidget* parent, bool checked);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked);
+    Handler OnClick;
+};
+
+class EditBox : public QLineEdit {
+public:
+    explicit EditBox(QWidget* parent, const QString& text = QString());
+    QString Text() const { return text(); }
+    // The box's text as the bytes the number readings work on.
+    QByteArray Bytes() const { return text().toUtf8(); }
+    void SetText(const QString& text);
+    Handler OnChange;
+    // Runs for every typed character; a handler that sets the key to 0 keeps it from the box.
+    std::function<void(char& key)> OnKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class ListBox : public QComboBox {
+public:
+    ListBox(QWidget* parent, const QStringList& items);
+    int ItemIndex() const { return currentIndex(); }
+    // Selects the item without running a handler; an index outside the items selects none.
+    void SetItemIndex(int index);
+    Handler OnChange;
+};
+
+class ColorPanel : public QFrame {
+public:
+    explicit ColorPanel(QWidget* parent);
+    Color Face() const { return face_; }
+    void SetFace(Color color);
+    Handler OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Color face_ = 0;
+};
+
+class Button : public QPushButton {
+public:
+    Button(const QString& caption, QWidget* parent);
+    Handler OnClick;
+};
+
+QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
+
+// The modal colour dialog, opened with `initial`; false when the user cancels. Custom colours
+// defined in it stay for the rest of the run.
+bool ChooseColor(QWidget* parent, Color initial, Color* chosen);
+
+// Places a top-level window so its frame has the designed outer size; the frame is estimated from
+// the classic 96-dpi metrics until the window manager reports it.
+void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight);
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "Main.h"
+
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Controls.h"
+#include "ErrorBox.h"
+#include "Hooks.h"
+#include "Pictures.h"
+#include "Set1.h"
+#include "Thread.h"
+#include "version.h"
+
+TMainForm* MainForm = nullptr;
+
+TClientArea::TClientArea(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TClientArea::Present(int x, int y, const QImage& picture)
+{
+    if (painter_) {
+        painter_->drawImage(x, y, picture);
+        return;
+    }
+    // The picture must be on screen when the routine returns, also where no events are processed.
+    repaint(QRect(x, y, picture.width(), picture.height()));
+}
+
+void TClientArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter_ = &painter;
+    platform::Guarded([] { MainForm->FormPaint(); });
+    painter_ = nullptr;
+}
+
+void TClientArea::resizeEvent(QResizeEvent*) { platform::Guarded([] { MainForm->FormResize(); }); }
+
+TMainForm::TMainForm()
+{
+    setWindowTitle(QStringLiteral("ポルメリカ"));
+    setFont(platform::WindowFont());
+    MainMenu1 = menuBar();
+    N1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
+    Exit1 = N1->addAction(QStringLiteral("終了"));
+    Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
+    N2 = Show1->addAction(QStringLiteral("コントロール"));
+    N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
+    N5 = N3->addAction(QStringLiteral("バージョン情報"));
+    Client = new TClientArea(this);
+    setCentralWidget(Client);
+    platform::PlaceWindow(this, 342, 108, 428, 466);
+
+    connect(Exit1, &QAction::triggered, this, [this] { platform::Guarded([this] { Exit1Click(); }); });
+    connect(N2, &QAction::triggered, this, [this] { platform::Guarded([this] { N2Click(); }); });
+    connect(N5, &QAction::triggered, this, [this] { platform::Guarded([this] { N5Click(); }); });
+
+    hooks::ClientSize = [this] { return Client->size(); };
+    hooks::PresentOnClient = [this](int x, int y, const QImage& picture) {
+        Client->Present(x, y, picture);
+    };
+    FormCreate();
+}
+
+void TMainForm::FormCreate()
+{
+    CreatePictures();
+    CreateWorker();
+}
+
+void TMainForm::FormPaint() { PresentDisplay(); }
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::FormResize() { Client->update(); }
+
+void TMainForm::N2Click()
+{
+    SetForm1->show();
+    SetForm1->raise();
+    SetForm1->activateWindow();
+}
+
+void TMainForm::N5Click() { OKBottomDlg->exec(); }

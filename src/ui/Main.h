@@ -1,0 +1,47 @@
+#pragma once
+
+// The main window: the picture is drawn straight onto its client area, centred; its menu ends the
+// program, brings back the control window and shows the About box.
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+
+// The client area below the menu; its paint handler presents the picture.
+class TClientArea : public QWidget {
+public:
+    explicit TClientArea(QWidget* parent);
+    // Draws the picture at (x, y): at once inside a paint event, else by a synchronous repaint.
+    void Present(int x, int y, const QImage& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class QPainter* painter_ = nullptr;
+};
+
+class TMainForm : public QMainWindow {
+public:
+    TMainForm();
+
+    QMenuBar* MainMenu1;
+    QMenu* N1;
+    QAction* Exit1;
+    QMenu* Show1;
+    QAction* N2;
+    QMenu* N3;
+    QAction* N5;
+    TClientArea* Client;
+
+    void FormCreate();
+    void FormPaint();
+    void Exit1Click();
+    void FormResize();
+    void N2Click();
+    void N5Click();
+};
+
+extern TMainForm* MainForm;

@@ -1,0 +1,97 @@
+#pragma once
+
+// The control window: every setting of the drawing, the Start, Stop and Clear buttons and the
+// print controls. Each handler writes its DrawState field at once and, where the figure's geometry
+// changes, resets the drawing so the preview shows the new start position. Scripts set these
+// controls from code, so a script line does exactly what the user's change does.
+
+#include <QWidget>
+
+#include "Controls.h"
+
+class TSetForm1 : public QWidget {
+public:
+    TSetForm1();
+
+    platform::ScrollBar* ScrollBar1;
+    QLabel* Label1;
+    platform::CheckBox* DrawFlag1;
+    platform::ScrollBar* Hasu1;
+    QLabel* Label4;
+    platform::ScrollBar* Hasu2;
+    QLabel* Label5;
+    platform::CheckBox* Internal;
+    platform::EditBox* Edit1;
+    platform::EditBox* Edit2;
+    platform::ScrollBar* PenPos;
+    QLabel* Label6;
+    platform::EditBox* Edit3;
+    QLabel* Label7;
+    platform::EditBox* DrawRange;
+    QLabel* Label8;
+    platform::ScrollBar* StartAngle1;
+    QLabel* Label9;
+    platform::ScrollBar* StartAngle2;
+    QLabel* Label10;
+    QLabel* Label11;
+    platform::Button* StartBtn;
+    platform::Button* StopBtn;
+    platform::EditBox* Angle1;
+    platform::EditBox* Angle2;
+    platform::EditBox* SpeedT;
+    platform::ColorPanel* Panel1;
+    platform::ColorPanel* Panel2;
+    platform::ListBox* GradModeList;
+    QLabel* Label2;
+    platform::ColorPanel* Panel3;
+    QLabel* Label3;
+    platform::Button* ClearBtn;
+    QLabel* Label12;
+    platform::EditBox* Edit4;
+    platform::Button* Button1;
+    platform::CheckBox* PrintCB;
+    platform::Button* Button2;
+    platform::CheckBox* AutoLimit;
+
+    void ScrollBar1Change();
+    void DrawFlag1Click();
+    void Hasu1Change();
+    void Hasu2Change();
+    void InternalClick();
+    void PenPosChange();
+    void StartAngle1Change();
+    void StartAngle2Change();
+    void SetParameters();
+    void StartBtnClick();
+    void StopBtnClick();
+    void Panel1Click();
+    void Panel2Click();
+    void DrawRangeChange();
+    void GradModeListChange();
+    void Panel3Click();
+    void ClearBtnClick();
+    void SpeedTKeyPress(char& key);
+    void Edit1KeyPress(char& key);
+    void Edit2KeyPress(char& key);
+    void Edit3KeyPress(char& key);
+    void Angle1KeyPress(char& key);
+    void Edit4Change();
+    void PrintCBClick();
+    void Button1Click();
+    void Button2Click();
+    void AutoLimitClick();
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void SetTabOrder();
+    int MovingTeethOf(int position) const;
+    // Writes a scroll-bar position into its box, as plain decimal.
+    static void ShowPosition(platform::EditBox* box, int position);
+    // Enter in a number box hands the box's value to its scroll bar.
+    static void EnterToScrollBar(char& key, platform::EditBox* box, platform::ScrollBar* bar);
+    // Clear's second half: wait until the worker has suspended itself, then wipe and reset.
+    void WaitAndClear();
+};
+
+extern TSetForm1* SetForm1;

@@ -1,0 +1,38 @@
+#include "version.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "Controls.h"
+
+TOKBottomDlg* OKBottomDlg = nullptr;
+
+TOKBottomDlg::TOKBottomDlg()
+{
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    // A dialog frame with a caption but no title-bar buttons: OK is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(platform::WindowFont());
+    setFixedSize(308, 179);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(0, 255, 255));
+    setPalette(colors);
+    setAutoFillBackground(true);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setGeometry(111, 132, 75, 25);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    const QFont labelFont = platform::WindowFont(16);
+    const auto label = [this, &labelFont](const QString& text, int left, int top) {
+        QLabel* l = platform::MakeLabel(text, this, left, top);
+        l->setFont(labelFont);
+        l->adjustSize();
+        return l;
+    };
+    Label1 = label(QStringLiteral("プログラム名：ポルメリカ"), 16, 24);
+    Label2 = label(QStringLiteral("バージョン：V1.0"), 35, 48);
+    Label3 = label(QStringLiteral("作者：歯車工房"), 72, 72);
+    Label4 = label(QStringLiteral("連絡先：同梱の README"), 56, 96);
+}
