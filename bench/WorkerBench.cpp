@@ -1,0 +1,105 @@
+// The whole default figure drawn through the worker and its hand-offs, against the same steps,
+// segments and refreshes done in one tight loop on the window thread (the limit).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <QTimer>
+
+#include "BenchMain.h"
+#include "DrawState.h"
+#include "Geometry.h"
+#include "Hooks.h"
+#include "NumberRules.h"
+#include "Pictures.h"
+#include "Thread.h"
+
+namespace {
+
+void SetUpFigure(int speed)
+{
+    static QImage client(620, 620, QImage::Format_RGB32);
+    if (!DisplayBitmap) CreatePictures();
+    if (!Thread1) CreateWorker();
+    DrawState.DrawSpeed = speed;
+    DrawState.ShowGears = true;
+    DrawState.FixedTeeth = 181;
+    DrawState.MovingTeeth = -60;
+    DrawState.PenDistance = 50;
+    DrawState.LineWidth = 1.0;
+    DrawState.DrawLimit = TurnsToRadians(60);
+    DrawState.SegmentCount = 0;
+    hooks::ClientSize = [] { return client.size(); };
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture) {
+        QPainter painter(&client);
+        painter.drawImage(x, y, picture);
+    };
+    ResetDrawing();
+}
+
+void WaitForSuspension()
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&loop] {
+        if (Thread1->Suspended()) loop.quit();
+    });
+    check.start(0);
+    loop.exec();
+}
+
+void BM_FigureThroughWorker(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetUpFigure(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        Thread1->Resume();
+        WaitForSuspension();
+    }
+}
+BENCHMARK(BM_FigureThroughWorker)->Arg(30)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The worker's steps without a worker: what the figure costs in math, drawing and refreshes.
+void BM_FigureInTightLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetUpFigure(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        for (;;) {
+            bool finished = false;
+            if (DrawState.TurnAngle > DrawState.DrawLimit) {
+                DrawState.TurnAngle = static_cast<double>(DrawState.DrawLimit);
+                finished = true;
+            }
+            UpdatePositions();
+            if (DrawState.TurnAngle != 0.0) {
+                DrawSegment();
+                DrawState.SegmentCount = DrawState.SegmentCount + 1;
+            }
+            DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
+            DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
+            if (finished) {
+                DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
+                DrawSegment();
+                DrawState.TurnAngle = 0.0;
+                break;
+            }
+            DrawState.TurnAngle =
+                num::Store(static_cast<Real>(DrawState.TurnAngle) + DrawState.StepSize);
+        }
+    }
+}
+BENCHMARK(BM_FigureInTightLoop)->Arg(30)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const int kRatios[] = {
+    AddRatio({"BM_FigureThroughWorker/30/real_time", "BM_FigureInTightLoop/30/real_time", 1.5}),
+    AddRatio({"BM_FigureThroughWorker/5/real_time", "BM_FigureInTightLoop/5/real_time", 1.5}),
+};
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+// The whole program as start-up builds it (main window, control window, About box, worker,
+// SetParameters), once per test process, with the error box recorded instead of shown.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <vector>
+
+#include "DrawState.h"
+#include "ErrorBox.h"
+#include "EventLoop.h"
+#include "Main.h"
+#include "PrintMode.h"
+#include "Set1.h"
+#include "Thread.h"
+#include "version.h"
+
+struct RecordedError {
+    QString title, text;
+};
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (MainForm) return;
+        print::InstallPrintMode();
+        MainForm = new TMainForm;
+        SetForm1 = new TSetForm1;
+        OKBottomDlg = new TOKBottomDlg;
+        SetForm1->show();
+        SetForm1->SetParameters();
+        MainForm->show();
+    }
+
+    void SetUp() override
+    {
+        errors.clear();
+        platform::SetErrorBoxSink([this](const QString& title, const QString& text) {
+            errors.push_back({title, text});
+        });
+        ASSERT_TRUE(WaitSuspended());
+    }
+    void TearDown() override
+    {
+        Thread1->StopRequest = true;
+        WaitSuspended();
+        platform::SetErrorBoxSink(nullptr);
+    }
+
+    static bool WaitSuspended(int ms = 20000)
+    {
+        return RunEventsUntil([] { return Thread1->Suspended(); }, ms);
+    }
+    // Presses Start and waits until the run has ended and the worker suspended itself.
+    static bool RunFigure()
+    {
+        SetForm1->StartBtn->click();
+        return WaitSuspended();
+    }
+
+    std::vector<RecordedError> errors;
+};
