@@ -26,7 +26,6 @@ Canvas::Canvas(QImage* target) : painter_(target)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.setBrush(Qt::NoBrush);
     ApplyPen();
 }
@@ -97,9 +96,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
     if (brushStyle_ == BrushStyle::Solid) painter_.fillRect(cell, ToQColor(brushColor_));
     const QPen pen = painter_.pen();
     painter_.setPen(QPen(Qt::black));
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.setPen(pen);
 }
 

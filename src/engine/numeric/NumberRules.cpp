@@ -26,27 +26,26 @@ Real Divide(Real a, Real b)
     return a / b;
 }
 
-std::int32_t Round(Real value)
-{
-    // rintl rounds in the current mode, which the program never changes from to-nearest-even.
-    // (nearbyintl would save and restore the whole FPU environment on every call: ten times slower.)
-    const Real r = std::rintl(value);
-    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
-          r <= std::numeric_limits<std::int32_t>::max()))
-        Fail(FloatError::Kind::InvalidOperation);
-    return static_cast<std::int32_t>(r);
-}
+void RoundOutOfRange() { Fail(FloatError::Kind::InvalidOperation); }
 
+// The FPU's own fcos and fsin: extended precision, and several times faster than libm's cosl and
+// sinl, whose exact argument reduction dominates a step once the angles reach a few hundred radians.
 Real Cos(Real x)
 {
     if (std::isnan(x)) Fail(FloatError::Kind::InvalidOperation);
-    return std::fabs(x) >= kTwoTo63 ? 0.0L : std::cos(x);
+    if (std::fabs(x) >= kTwoTo63) return 0.0L;
+    Real result;
+    asm("fcos" : "=t"(result) : "0"(x));
+    return result;
 }
 
 Real Sin(Real x)
 {
     if (std::isnan(x)) Fail(FloatError::Kind::InvalidOperation);
-    return std::fabs(x) >= kTwoTo63 ? 0.0L : std::sin(x);
+    if (std::fabs(x) >= kTwoTo63) return 0.0L;
+    Real result;
+    asm("fsin" : "=t"(result) : "0"(x));
+    return result;
 }
 
 Real Sqrt(Real x)

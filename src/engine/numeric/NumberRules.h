@@ -27,8 +27,20 @@ double Store(Real value);
 // a / b with the error rules: 0/0 is invalid, x/0 a division by zero.
 Real Divide(Real a, Real b);
 
+[[noreturn]] void RoundOutOfRange();
+
 // Nearest int32, halves to even; outside the int32 range (or NaN) an invalid operation.
-std::int32_t Round(Real value);
+// Inline, with the FPU's frndint in the to-nearest-even mode the program never changes: every
+// segment rounds four positions, and a libm call per rounding costs more than the line.
+inline std::int32_t Round(Real value)
+{
+    Real r;
+    asm("frndint" : "=t"(r) : "0"(value));
+    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
+          r <= std::numeric_limits<std::int32_t>::max()))
+        RoundOutOfRange();
+    return static_cast<std::int32_t>(r);
+}
 
 // Cosine and sine in extended precision; 0 for |x| >= 2^63.
 Real Cos(Real x);
