@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
