@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,6 +72,12 @@ void TMainForm::FormCreate()
 {
     CreatePictures();
     CreateWorker();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    QApplication::quit();
 }
 
 void TMainForm::FormPaint() { PresentDisplay(); }

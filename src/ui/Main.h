@@ -42,6 +42,10 @@ public:
     void FormResize();
     void N2Click();
     void N5Click();
+
+protected:
+    // Closing the main window ends the program, even while the control window is open.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TMainForm* MainForm;
