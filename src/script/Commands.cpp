@@ -1,0 +1,109 @@
+#include "Commands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "DrawState.h"
+#include "LineWidthText.h"
+#include "Message.h"
+#include "Pictures.h"
+#include "PrintMode.h"
+#include "Set1.h"
+#include "ShiftJis.h"
+
+namespace {
+
+template <typename Value>
+struct Command {
+    std::string_view key;
+    void (*run)(const Value& value);
+};
+
+// Plain commands take no value at all.
+struct NoValue {};
+
+void Sleep(std::int32_t milliseconds)
+{
+    // A negative wait is no wait.
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void SetGradation(std::int32_t mode)
+{
+    SetForm1->GradModeList->SetItemIndex(mode);
+    DrawState.GradMode = mode;
+    SetForm1->Panel2->setVisible(mode != 0);
+}
+
+bool IsAuto(std::string_view text)
+{
+    constexpr std::string_view kAuto = "AUTO";
+    return std::ranges::equal(text, kAuto, [](char c, char a) {
+        return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == a;
+    });
+}
+
+void SetLimit(std::string_view text)
+{
+    if (IsAuto(text)) {
+        SetForm1->AutoLimit->SetChecked(true);
+        return;
+    }
+    SetForm1->AutoLimit->SetChecked(false);
+    SetForm1->DrawRange->SetText(DecodeShiftJis(text));
+}
+
+Color ColorOf(const CommandValue& v) { return static_cast<Color>(v.integer); }
+
+constexpr Command<NoValue> kPlainCommands[] = {
+    {"CLEAR", [](const NoValue&) { ClearAndShow(); ComposeDisplay(); }},
+    {"PRINT", [](const NoValue&) { if (DrawState.PrintMode) print::PrintPage(); }},
+};
+
+constexpr Command<CommandValue> kValueCommands[] = {
+    {"SLEEP", [](const CommandValue& v) { Sleep(v.integer); }},
+    {"N1", [](const CommandValue& v) { SetForm1->Hasu1->SetPosition(v.integer); }},
+    {"N2", [](const CommandValue& v) { SetForm1->Hasu2->SetPosition(v.integer); }},
+    {"PENPOS", [](const CommandValue& v) { SetForm1->PenPos->SetPosition(v.integer); }},
+    {"PENW", [](const CommandValue& v) {
+         SetForm1->Edit4->SetText(QString::fromStdString(FormatLineWidth(v.real)));
+     }},
+    {"GRAD", [](const CommandValue& v) { SetGradation(v.integer); }},
+    {"SPEED", [](const CommandValue& v) { SetForm1->ScrollBar1->SetPosition(v.integer); }},
+    {"COLOR1", [](const CommandValue& v) {
+         SetForm1->Panel1->SetFace(ColorOf(v));
+         DrawState.PenColor1 = ColorOf(v);
+     }},
+    {"COLOR2", [](const CommandValue& v) {
+         SetForm1->Panel2->SetFace(ColorOf(v));
+         DrawState.PenColor2 = ColorOf(v);
+     }},
+    {"BG", [](const CommandValue& v) {
+         SetForm1->Panel3->SetFace(ColorOf(v));
+         DrawState.BackColor = ColorOf(v);
+     }},
+    {"ANG1", [](const CommandValue& v) { SetForm1->StartAngle1->SetPosition(v.integer); }},
+    {"ANG2", [](const CommandValue& v) { SetForm1->StartAngle2->SetPosition(v.integer); }},
+    {"PRINTER", [](const CommandValue& v) { SetForm1->PrintCB->SetChecked(v.integer != 0); }},
+    {"MSG", [](const CommandValue& v) { WriteMessage(v.text); }},
+    {"CIRCLE", [](const CommandValue& v) { SetForm1->DrawFlag1->SetChecked(v.integer != 0); }},
+    {"INTERNAL", [](const CommandValue& v) { SetForm1->Internal->SetChecked(v.integer != 0); }},
+    {"LIMIT", [](const CommandValue& v) { SetLimit(v.text); }},
+};
+
+template <typename Value, std::size_t N>
+void Run(const Command<Value> (&table)[N], std::string_view key, const Value& value)
+{
+    const auto command = std::ranges::find(table, key, &Command<Value>::key);
+    if (command != std::end(table)) command->run(value);
+}
+
+}  // namespace
+
+void RunPlainCommand(std::string_view key) { Run(kPlainCommands, key, NoValue{}); }
+
+void RunValueCommand(std::string_view key, const CommandValue& value)
+{
+    Run(kValueCommands, key, value);
+}

@@ -1,0 +1,24 @@
+#include "Script.h"
+
+#include "Hooks.h"
+#include "Interpreter.h"
+#include "ScriptFile.h"
+
+namespace {
+
+// Opened and closed on the worker's thread, read on the window thread, never at the same time.
+// Never freed: the worker may still use it while the process ends.
+ScriptFile& TheScriptFile()
+{
+    static ScriptFile* const file = new ScriptFile;
+    return *file;
+}
+
+}  // namespace
+
+void InstallScript()
+{
+    hooks::OpenScript = [](const std::string& path) { return TheScriptFile().Open(path); };
+    hooks::CloseScript = [] { TheScriptFile().Close(); };
+    hooks::RunScript = [] { RunScript(TheScriptFile()); };
+}
