@@ -1,0 +1,99 @@
+#include "PrinterSystem.h"
+
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+#include "Canvas.h"
+
+namespace platform {
+
+void PlayPage(QPainter& painter, const Page& page)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Stroke& stroke : page) {
+        painter.setPen(MakePen(stroke.color, stroke.width));
+        if (stroke.from != stroke.to || stroke.width > 1) painter.drawLine(stroke.from, stroke.to);
+    }
+}
+
+namespace {
+
+// QPrinter never reports a missing printer: it falls back to another one or to a PDF file, and
+// always calls itself valid. So every check here asks the printer list itself.
+bool Usable(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return !QPrinterInfo::printerInfo(printer.printerName()).isNull();
+}
+
+class SystemPrintDevice : public PrintDevice {
+public:
+    PageMetrics Open() override
+    {
+        if (!printer_) {
+            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            if (info.isNull()) throw PrinterError(kNoDefaultPrinterMessage);
+            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        } else if (!Usable(*printer_)) {
+            throw PrinterError(kInvalidPrinterMessage);
+        }
+        // Qt's own default margins are not the printer's: the printable area is the page less
+        // the margins the printer cannot print on, and device coordinates start at its corner.
+        QPageLayout layout = printer_->pageLayout();
+        layout.setMargins(layout.minimumMargins());
+        printer_->setPageLayout(layout);
+        area_ = printer_->pageLayout().paintRectPixels(printer_->resolution());
+        return {area_.width(), area_.height(), printer_->logicalDpiY()};
+    }
+
+    void Print(const Page& page) override
+    {
+        // The printer may have gone since it was opened; QPrinter would print elsewhere.
+        if (!Usable(*printer_)) throw PrinterError(kInvalidPrinterMessage);
+        QPainter painter;
+        if (!painter.begin(printer_.get())) throw PrinterError(kInvalidPrinterMessage);
+        // The printer cuts off what falls outside its printable area; a PDF file would not.
+        painter.setClipRect(QRect(QPoint(0, 0), area_.size()));
+        PlayPage(painter, page);
+        if (!painter.end()) throw PrinterError(kInvalidPrinterMessage);
+    }
+
+    bool ShowSetupDialog(QWidget* parent) override
+    {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            throw PrinterError(kNoDefaultPrinterMessage);
+        // Until a printer has been opened or chosen the dialog starts from the default one.
+        std::unique_ptr<QPrinter> fresh;
+        QPrinter* target = printer_.get();
+        if (!target) {
+            fresh = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(),
+                                               QPrinter::HighResolution);
+            target = fresh.get();
+        }
+        // The dialog changes the printer only when it is accepted.
+        QPrintDialog dialog(target, parent);
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
+                          QAbstractPrintDialog::PrintToFile);
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (fresh) printer_ = std::move(fresh);
+        return true;
+    }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    QRect area_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintDevice> MakeSystemPrintDevice()
+{
+    return std::make_unique<SystemPrintDevice>();
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "PrintMode.h"
+
+#include "DrawState.h"
+#include "ErrorBox.h"
+#include "Hooks.h"
+#include "NumberRules.h"
+#include "PrinterSystem.h"
+
+namespace print {
+namespace {
+
+constexpr Real kOneOver72 = 1.0L / 72.0L;
+
+std::unique_ptr<platform::Printer>& Holder()
+{
+    static std::unique_ptr<platform::Printer> printer;
+    return printer;
+}
+
+int ToPage(double offset, std::int32_t center)
+{
+    return num::Round(static_cast<Real>(offset) * DrawState.PrintScale) + center;
+}
+
+}  // namespace
+
+platform::Printer& CurrentPrinter()
+{
+    if (!Holder())
+        Holder() = std::make_unique<platform::Printer>(platform::MakeSystemPrintDevice());
+    return *Holder();
+}
+
+void UsePrinter(std::unique_ptr<platform::Printer> printer) { Holder() = std::move(printer); }
+
+void InstallPrintMode() { hooks::PrintSegment = PrintSegment; }
+
+void PrintModeOn()
+{
+    platform::Printer& printer = CurrentPrinter();
+    if (!printer.Printing()) printer.BeginDoc();
+    DrawState.PrintScale = num::Store(static_cast<Real>(printer.VerticalDpi()) * kOneOver72);
+    DrawState.PrintMode = true;
+    DrawState.PageCenterX = printer.PageWidth() / 2;
+    DrawState.PageCenterY = printer.PageHeight() / 2;
+}
+
+void PrintModeOff()
+{
+    platform::Printer& printer = CurrentPrinter();
+    if (!printer.Printing()) return;
+    printer.Abort();
+    DrawState.PrintMode = false;
+}
+
+void PrintPage()
+{
+    if (!DrawState.PrintMode) return;
+    platform::Printer& printer = CurrentPrinter();
+    printer.EndDoc();
+    // The printer stays open between documents, so this begin cannot fail.
+    printer.BeginDoc();
+}
+
+void PrintSegment()
+{
+    platform::Printer& printer = CurrentPrinter();
+    printer.SetPenColor(DrawState.CurrentColor);
+    printer.SetPenWidth(num::Round(static_cast<Real>(DrawState.LineWidth) * DrawState.PrintScale));
+    printer.MoveTo(ToPage(DrawState.PrevPenX, DrawState.PageCenterX),
+                   ToPage(DrawState.PrevPenY, DrawState.PageCenterY));
+    printer.LineTo(ToPage(DrawState.PenX, DrawState.PageCenterX),
+                   ToPage(DrawState.PenY, DrawState.PageCenterY));
+}
+
+void ShowPrinterSetup(QWidget* parent) { CurrentPrinter().ShowSetupDialog(parent); }
+
+void ReleasePrinter()
+{
+    if (!Holder()) return;
+    platform::Guarded([] {
+        Holder()->Release();
+        DrawState.PrintMode = Holder()->Printing();
+    });
+}
+
+}  // namespace print
