@@ -1,0 +1,64 @@
+// The built program started from a shell with a script path in quotes: the worker opens the file
+// at once, the script's EXIT closes it, and a second argument is never touched.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "EventLoop.h"
+
+namespace {
+
+bool OpenIn(qint64 pid, const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QString("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == target) return true;
+    return false;
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+TEST(CommandLine, FirstArgumentInQuotesIsTheScript)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/gear pen XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    // The pause keeps the file open long enough to be seen from outside.
+    const QString script = Write(dir, "two words.txt", "SLEEP=1500\r\nEXIT\r\n");
+    const QString second = Write(dir, "second.txt", "SLEEP=60000\r\n");
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start("/bin/sh", {"-c", QString("exec '%1' \"%2\" \"%3\"")
+                                        .arg(GEARPEN_PROGRAM, script, second)});
+    ASSERT_TRUE(program.waitForStarted());
+    const qint64 pid = program.processId();
+
+    bool secondOpened = false;
+    const auto watch = [&](bool wanted) {
+        return RunEventsUntil([&] {
+            secondOpened = secondOpened || OpenIn(pid, second);
+            return OpenIn(pid, script) == wanted;
+        }, 15000);
+    };
+    EXPECT_TRUE(watch(true));   // opened without any user action
+    EXPECT_TRUE(watch(false));  // closed by EXIT
+    EXPECT_FALSE(secondOpened);
+    EXPECT_EQ(program.state(), QProcess::Running);  // the program waits for the user
+
+    program.kill();
+    program.waitForFinished();
+}
+
+}  // namespace
