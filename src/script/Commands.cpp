@@ -58,7 +58,8 @@ Color ColorOf(const CommandValue& v) { return static_cast<Color>(v.integer); }
 
 constexpr Command<NoValue> kPlainCommands[] = {
     {"CLEAR", [](const NoValue&) { ClearAndShow(); ComposeDisplay(); }},
-    {"PRINT", [](const NoValue&) { if (DrawState.PrintMode) print::PrintPage(); }},
+    // Nothing while print mode is off.
+    {"PRINT", [](const NoValue&) { print::PrintPage(); }},
 };
 
 constexpr Command<CommandValue> kValueCommands[] = {
