@@ -167,6 +167,18 @@ TEST_F(ControlWindow, ClearWhileDrawingStopsWipesAndResets)
     EXPECT_EQ(DrawState.TurnAngle, 0.0);
 }
 
+TEST_F(ControlWindow, ClearBeforeTheFirstStartMakesTheFirstStartOneEmptyStep)
+{
+    SetForm1->ClearBtn->click();  // the worker has never run: the wait ends at once
+    EXPECT_TRUE(Thread1->StopRequest);
+    ASSERT_TRUE(RunFigure());
+    EXPECT_EQ(DrawState.TurnAngle, DrawState.StepSize);  // one step, nothing drawn
+    EXPECT_EQ(DrawingBitmap->Image().pixel(300 + 171, 300), qRgb(255, 255, 255));
+    ASSERT_TRUE(RunFigure());
+    EXPECT_EQ(DrawState.TurnAngle, 0.0);  // the second Start drew the whole figure
+    EXPECT_NE(DrawingBitmap->Image().pixel(300 + 171, 300), qRgb(255, 255, 255));
+}
+
 TEST_F(ControlWindow, ClearInsideASegmentHandOff)
 {
     SetForm1->ScrollBar1->SetPosition(0);  // every segment refreshes and lets messages run
