@@ -15,7 +15,9 @@ void PlayPage(QPainter& painter, const Page& page)
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const Stroke& stroke : page) {
         painter.setPen(MakePen(stroke.color, stroke.width));
-        if (stroke.from != stroke.to || stroke.width > 1) painter.drawLine(stroke.from, stroke.to);
+        // The picture shows nothing for a line of no length, whatever its pen; a PDF page would
+        // show a round dot for a wide one.
+        if (stroke.from != stroke.to) painter.drawLine(stroke.from, stroke.to);
     }
 }
 

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include "PrinterRecorder.h"
+#include "PrinterSystem.h"
+
+using platform::Page;
+using platform::Stroke;
+
+namespace {
+
+QImage Played(const Page& page)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::PlayPage(painter, page);
+    return image;
+}
+
+bool Inked(const QImage& image, int x, int y) { return image.pixel(x, y) != qRgb(255, 255, 255); }
+
+int InkedInColumn(const QImage& image, int x)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) count += Inked(image, x, y);
+    return count;
+}
+
+struct PenCase {
+    int width;
+    int thickness;
+};
+
+class PlayedPen : public ::testing::TestWithParam<PenCase> {};
+
+TEST_P(PlayedPen, HasItsWidthInDevicePixels)
+{
+    const QImage image = Played({{kBlack, GetParam().width, {20, 50}, {80, 50}}});
+    EXPECT_EQ(InkedInColumn(image, 50), GetParam().thickness);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PlayedPen,
+                         ::testing::Values(PenCase{0, 1}, PenCase{1, 1}, PenCase{2, 2},
+                                           PenCase{8, 8}));
+
+TEST(PlayPage, WidePensHaveRoundEnds)
+{
+    const QImage image = Played({{kBlack, 8, {20, 50}, {80, 50}}});
+    EXPECT_TRUE(Inked(image, 82, 50));
+    EXPECT_FALSE(Inked(image, 83, 46)) << "a square end would cover the corner";
+    EXPECT_FALSE(Inked(image, 85, 50));
+}
+
+// Recorded rather than rasterised: a PDF page would draw a wide pen's round dot.
+TEST(PlayPage, LineOfNoLengthDrawsNothing)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    platform::PlayPage(painter, {{kBlack, 8, {50, 50}, {50, 50}}, {kBlack, 1, {60, 60}, {60, 60}}});
+    painter.end();
+    EXPECT_TRUE(picture.boundingRect().isEmpty()) << picture.boundingRect().width();
+}
+
+TEST(PlayPage, EachLineHasItsOwnPen)
+{
+    const QImage image = Played({{kRed, 4, {10, 20}, {90, 20}}, {kBlue, 0, {10, 60}, {90, 60}}});
+    EXPECT_EQ(image.pixel(50, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(InkedInColumn(image, 50), 5);
+    EXPECT_EQ(image.pixel(50, 60), qRgb(0, 0, 255));
+}
+
+class PrinterFixture : public ::testing::Test {
+protected:
+    PrinterFixture()
+    {
+        auto device = std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{100, 200, 300});
+        recorder = device.get();
+        printer = std::make_unique<platform::Printer>(std::move(device));
+    }
+    platform::PrinterRecorder* recorder;
+    std::unique_ptr<platform::Printer> printer;
+};
+
+TEST_F(PrinterFixture, APageHoldsTheLinesDrawnWhileItsDocumentIsOpen)
+{
+    printer->SetPenColor(kRed);
+    printer->SetPenWidth(5);
+    printer->MoveTo(1, 1);
+    printer->LineTo(2, 2);  // no document: no page to draw on
+    printer->EndDoc();      // nothing open: nothing prints
+    EXPECT_TRUE(recorder->printed.empty());
+
+    printer->BeginDoc();
+    EXPECT_TRUE(printer->Printing());
+    EXPECT_EQ(printer->PageWidth(), 100);
+    EXPECT_EQ(printer->PageHeight(), 200);
+    EXPECT_EQ(printer->VerticalDpi(), 300);
+    printer->LineTo(3, 4);  // from where the last line ended, with the pen set before
+    printer->Abort();
+    EXPECT_FALSE(printer->Printing());
+    printer->Abort();
+
+    printer->BeginDoc();
+    printer->SetPenWidth(-2);
+    printer->LineTo(5, 6);
+    printer->SetPenWidth(0);
+    printer->MoveTo(7, 8);
+    printer->LineTo(9, 9);
+    printer->EndDoc();
+    EXPECT_FALSE(printer->Printing());
+
+    ASSERT_EQ(recorder->printed.size(), 1u);
+    EXPECT_EQ(recorder->printed[0],
+              (Page{{kRed, 5, {3, 4}, {5, 6}}, {kRed, 0, {7, 8}, {9, 9}}}));
+    EXPECT_EQ(recorder->opens, 1);
+}
+
+TEST_F(PrinterFixture, ReleaseEndsAnOpenDocument)
+{
+    printer->Release();
+    EXPECT_TRUE(recorder->printed.empty());
+    printer->BeginDoc();
+    printer->Release();
+    EXPECT_EQ(recorder->printed.size(), 1u);
+    EXPECT_FALSE(printer->Printing());
+}
+
+}  // namespace
