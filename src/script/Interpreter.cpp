@@ -39,7 +39,8 @@ void ObeyLines(ScriptFile& file)
         RunPlainCommand(line.key);
         if (!line.hasValue) continue;
         // Both readings are made for every line with a value, whatever its key.
-        const CommandValue value{line.value, ReadInteger(line.value), num::Store(ReadReal(line.value))};
+        const CommandValue value{line.value, ReadInteger(line.value),
+                                 num::Store(ReadReal(line.value))};
         RunValueCommand(line.key, value);
     }
     EndScript(file);

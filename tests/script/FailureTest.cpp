@@ -88,14 +88,16 @@ TEST_P(Sleep, HoldsTheWindowThreadForItsTime)
     const Pass& pass = passes[0];
     EXPECT_GE(pass.endMs - pass.startMs, GetParam().atLeastMs);
     EXPECT_LT(pass.endMs - pass.startMs, GetParam().belowMs);
-    EXPECT_TRUE(std::ranges::none_of(ticks, [&](qint64 t) { return t > pass.startMs && t < pass.endMs; }));
+    EXPECT_TRUE(
+        std::ranges::none_of(ticks, [&](qint64 t) { return t > pass.startMs && t < pass.endMs; }));
     EXPECT_EQ(SetForm1->PenPos->Position(), 77);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Sleep,
-                         ::testing::Values(SleepCase{"Positive", "SLEEP=400\r\nPENPOS=77", 400, LLONG_MAX},
-                                           // A negative wait is no wait.
-                                           SleepCase{"Negative", "SLEEP=-3000\r\nPENPOS=77", 0, 3000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Script, Sleep,
+    ::testing::Values(SleepCase{"Positive", "SLEEP=400\r\nPENPOS=77", 400, LLONG_MAX},
+                      // A negative wait is no wait.
+                      SleepCase{"Negative", "SLEEP=-3000\r\nPENPOS=77", 0, 3000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

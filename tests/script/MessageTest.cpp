@@ -62,7 +62,11 @@ const std::string kLongValue = Digits(120);
 
 const MessageCase kMessageCases[] = {
     {"DesignedPictureSize", {600, 600}, "hello", "hello", {2, 2}},
-    {"WiderClientCutsTheText", {800, 500}, kLongValue, QString::fromStdString(Digits(100)), {-98, 52}},
+    {"WiderClientCutsTheText",
+     {800, 500},
+     kLongValue,
+     QString::fromStdString(Digits(100)),
+     {-98, 52}},
     // Taller than the picture: the top of the text is cut off.
     {"ShiftJisText", {590, 610}, "\x93\xFA\x96\x7B\x8C\xEA", QStringLiteral("日本語"), {7, -3}},
 };
@@ -92,7 +96,8 @@ using MessageBand = ScriptFixture;
 TEST_F(MessageBand, EmptyMessageWipesAnEarlierOneInTheClearsColour)
 {
     // No revolutions: the run between the two passes draws nothing.
-    ASSERT_TRUE(RunScriptFile("BG=$00FF00\r\nCLEAR\r\nMSG=aaaaaaaaaaaaaaaaaaaa\r\nLIMIT=0\r\nSTART\r\nMSG=\r\n"));
+    ASSERT_TRUE(RunScriptFile(
+        "BG=$00FF00\r\nCLEAR\r\nMSG=aaaaaaaaaaaaaaaaaaaa\r\nLIMIT=0\r\nSTART\r\nMSG=\r\n"));
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_NE(passes[1].before, Plain(0xFF00FF00));
     EXPECT_EQ(DrawingBitmap->Image(), Plain(0xFF00FF00));
@@ -108,9 +113,10 @@ TEST_F(MessageBand, BackgroundAloneDoesNotClear)
 {
     ASSERT_TRUE(RunScriptFile("BG=$000000\r\nMSG=hello\r\n"));
     // The band is the brush of the last clear: white, the picture's first colour.
-    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(),
-                              WithMessage(Plain(0xFFFFFFFF), MessagePlace({600, 600}, MainForm->Client->size()),
-                                          "hello", kWhite)),
+    EXPECT_EQ(DifferingPixels(
+                  DrawingBitmap->Image(),
+                  WithMessage(Plain(0xFFFFFFFF), MessagePlace({600, 600}, MainForm->Client->size()),
+                              "hello", kWhite)),
               0);
     EXPECT_EQ(DrawState.BackColor, kBlack);
 }

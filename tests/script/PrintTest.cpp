@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
-        auto device = std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4800, 6600, 600});
+        auto device =
+            std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4800, 6600, 600});
         recorder = device.get();
         print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
     }
@@ -24,8 +25,8 @@ protected:
 
 TEST_F(ScriptPrint, EachPrintEndsAPageAndBeginsAnEmptyOne)
 {
-    ASSERT_TRUE(RunScriptFile(
-        "PRINTER=1\r\nPRINTER=1\r\nSTART\r\nPRINT\r\nPENPOS=20\r\nSTART\r\nPRINT=now\r\nPRINTER=0\r\n"));
+    ASSERT_TRUE(RunScriptFile("PRINTER=1\r\nPRINTER=1\r\nSTART\r\nPRINT\r\n"
+                              "PENPOS=20\r\nSTART\r\nPRINT=now\r\nPRINTER=0\r\n"));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(recorder->opens, 1);
     // One page per run; the page begun by the last PRINT is discarded with print mode.

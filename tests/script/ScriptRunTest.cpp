@@ -42,6 +42,11 @@ bool AnyColor(const QImage& picture, const std::vector<QPoint>& points,
     return std::ranges::any_of(points, [&](QPoint p) { return test(picture.pixelColor(p)); });
 }
 
+// The two ends of the example's gradation.
+bool Reddish(QColor c) { return c.red() > 240 && c.blue() < 15; }
+bool Bluish(QColor c) { return c.blue() > 240 && c.red() < 15; }
+bool Between(QColor c) { return c.red() > 100 && c.blue() > 100; }
+
 TEST_F(ScriptRun, ExampleDrawsBothFiguresWithTheirMessages)
 {
     scriptPath = EXAMPLES_DIR "/two-figures.txt";
@@ -53,7 +58,9 @@ TEST_F(ScriptRun, ExampleDrawsBothFiguresWithTheirMessages)
     const QPoint at = MessagePlace(QSize(600, 600), MainForm->Client->size());
     const int bandBottom = at.y() + QFontMetrics(platform::WindowFont()).height();
     // Each message is written on the cleared picture just before its run begins.
-    EXPECT_EQ(DifferingPixels(passes[0].after, WithMessage(Plain(kWhite), at, "first figure", kWhite)), 0);
+    EXPECT_EQ(
+        DifferingPixels(passes[0].after, WithMessage(Plain(kWhite), at, "first figure", kWhite)),
+        0);
     EXPECT_EQ(DifferingPixels(passes[1].after,
                               WithMessage(Plain(kPaleYellow), at, "second figure", 0xC0FFFF)), 0);
 
@@ -62,16 +69,16 @@ TEST_F(ScriptRun, ExampleDrawsBothFiguresWithTheirMessages)
     const auto firstCurve = Drawn(first, kWhite, at.y(), bandBottom);
     ASSERT_FALSE(firstCurve.empty());
     EXPECT_TRUE(WithinRing(firstCurve, 44, 106));
-    EXPECT_TRUE(AnyColor(first, firstCurve, [](QColor c) { return c.red() > 240 && c.blue() < 15; }));
-    EXPECT_TRUE(AnyColor(first, firstCurve, [](QColor c) { return c.blue() > 240 && c.red() < 15; }));
-    EXPECT_TRUE(AnyColor(first, firstCurve, [](QColor c) { return c.red() > 100 && c.blue() > 100; }));
+    EXPECT_TRUE(AnyColor(first, firstCurve, Reddish));
+    EXPECT_TRUE(AnyColor(first, firstCurve, Bluish));
+    EXPECT_TRUE(AnyColor(first, firstCurve, Between));
 
     // 72 teeth rolling outside, two pixels wide: radii 162 to 222, on the pale yellow picture.
     const QImage& second = passes[2].after;
     const auto secondCurve = Drawn(second, kPaleYellow, at.y(), bandBottom);
     ASSERT_FALSE(secondCurve.empty());
     EXPECT_TRUE(WithinRing(secondCurve, 160, 224));
-    EXPECT_TRUE(AnyColor(second, secondCurve, [](QColor c) { return c.red() > 240 && c.blue() < 15; }));
+    EXPECT_TRUE(AnyColor(second, secondCurve, Reddish));
 
     // The two-second pause between the runs.
     EXPECT_GE(passes[1].endMs - passes[1].startMs, 2000);
@@ -162,7 +169,8 @@ struct Interruption {
     bool runKept;
 };
 
-class StopDuringScript : public ScriptFixture, public ::testing::WithParamInterface<Interruption> {};
+class StopDuringScript : public ScriptFixture,
+                         public ::testing::WithParamInterface<Interruption> {};
 
 void PrintTo(const Interruption& i, std::ostream* out) { *out << i.name; }
 
