@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSize>
 
+#include "BenchFigure.h"
 #include "BenchMain.h"
 #include "DrawState.h"
 #include "Geometry.h"
@@ -14,32 +15,6 @@
 
 namespace {
 
-// A client area to present on, as a window's backing store would be.
-QImage& Client()
-{
-    static QImage client(620, 620, QImage::Format_RGB32);
-    return client;
-}
-
-void SetUpEngine()
-{
-    if (!DisplayBitmap) CreatePictures();
-    DrawState.DrawSpeed = 30;
-    DrawState.ShowGears = true;
-    DrawState.FixedTeeth = 181;
-    DrawState.MovingTeeth = -60;
-    DrawState.PenDistance = 50;
-    DrawState.LineWidth = 1.0;
-    DrawState.DrawLimit = TurnsToRadians(60);
-    DrawState.StepSize = ComputeStepSize();
-    DrawState.TurnAngle = 0.0;
-    hooks::ClientSize = [] { return Client().size(); };
-    hooks::PresentOnClient = [](int x, int y, const QImage& picture) {
-        QPainter painter(&Client());
-        painter.drawImage(x, y, picture);
-    };
-}
-
 // The segments of the default figure, as the worker would hand them over.
 struct Segment {
     double x0, y0, x1, y1;
@@ -47,7 +22,7 @@ struct Segment {
 const std::vector<Segment>& FigureSegments()
 {
     static const std::vector<Segment> segments = [] {
-        SetUpEngine();
+        SetUpDefaultFigure(30);
         std::vector<Segment> out;
         double px = 171, py = 0;
         for (double t = DrawState.StepSize; t < DrawState.DrawLimit; t += DrawState.StepSize) {
@@ -64,7 +39,7 @@ const std::vector<Segment>& FigureSegments()
 
 void BM_UpdatePositions(benchmark::State& state)
 {
-    SetUpEngine();
+    SetUpDefaultFigure(30);
     double t = 0;
     for (auto _ : state) {
         DrawState.TurnAngle = t;
@@ -77,7 +52,7 @@ BENCHMARK(BM_UpdatePositions);
 void BM_DrawSegmentWithoutRefresh(benchmark::State& state)
 {
     const auto& segments = FigureSegments();
-    SetUpEngine();
+    SetUpDefaultFigure(30);
     DrawState.DrawSpeed = 30;
     size_t i = 0;
     for (auto _ : state) {
@@ -110,7 +85,7 @@ BENCHMARK(BM_BareLineOnOpenPainter);
 
 void BM_ComposeDisplay(benchmark::State& state)
 {
-    SetUpEngine();
+    SetUpDefaultFigure(30);
     UpdatePositions();
     const auto present = hooks::PresentOnClient;
     hooks::PresentOnClient = [](int, int, const QImage&) {};
@@ -146,14 +121,14 @@ BENCHMARK(BM_CopyAndFiveOutlines);
 
 void BM_ResetDrawing(benchmark::State& state)
 {
-    SetUpEngine();
+    SetUpDefaultFigure(30);
     for (auto _ : state) ResetDrawing();
 }
 BENCHMARK(BM_ResetDrawing);
 
 void BM_CopyOutlinesAndPresent(benchmark::State& state)
 {
-    SetUpEngine();
+    SetUpDefaultFigure(30);
     QImage source(600, 600, QImage::Format_RGB32);
     source.fill(Qt::white);
     QImage target(600, 600, QImage::Format_RGB32);

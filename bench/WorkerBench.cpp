@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QTimer>
 
+#include "BenchFigure.h"
 #include "BenchMain.h"
 #include "DrawState.h"
 #include "Geometry.h"
@@ -19,27 +20,6 @@
 #include "Thread.h"
 
 namespace {
-
-void SetUpFigure(int speed)
-{
-    static QImage client(620, 620, QImage::Format_RGB32);
-    if (!DisplayBitmap) CreatePictures();
-    if (!Thread1) CreateWorker();
-    DrawState.DrawSpeed = speed;
-    DrawState.ShowGears = true;
-    DrawState.FixedTeeth = 181;
-    DrawState.MovingTeeth = -60;
-    DrawState.PenDistance = 50;
-    DrawState.LineWidth = 1.0;
-    DrawState.DrawLimit = TurnsToRadians(60);
-    DrawState.SegmentCount = 0;
-    hooks::ClientSize = [] { return client.size(); };
-    hooks::PresentOnClient = [](int x, int y, const QImage& picture) {
-        QPainter painter(&client);
-        painter.drawImage(x, y, picture);
-    };
-    ResetDrawing();
-}
 
 void WaitForSuspension()
 {
@@ -56,7 +36,8 @@ void BM_FigureThroughWorker(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        SetUpFigure(static_cast<int>(state.range(0)));
+        SetUpDefaultFigure(static_cast<int>(state.range(0)));
+        if (!Thread1) CreateWorker();
         state.ResumeTiming();
         Thread1->Resume();
         WaitForSuspension();
@@ -69,7 +50,8 @@ void BM_FigureInTightLoop(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        SetUpFigure(static_cast<int>(state.range(0)));
+        SetUpDefaultFigure(static_cast<int>(state.range(0)));
+        if (!Thread1) CreateWorker();
         state.ResumeTiming();
         for (;;) {
             bool finished = false;

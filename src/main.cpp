@@ -4,7 +4,6 @@
 // src/platform stands in for the toolkit services the windows and the worker rely on.
 
 #include <QApplication>
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,10 +27,11 @@ int main(int argc, char** argv)
     SetForm1->show();
     SetForm1->SetParameters();
 
-    const QStringList arguments = app.arguments();
-    if (arguments.size() > 1) {
+    // QApplication has taken its own options out of argv; the path stays in the bytes it came in,
+    // so names that are not UTF-8 still open.
+    if (argc > 1) {
         DrawState.ScriptActive = true;
-        DrawState.ScriptFileName = QFile::encodeName(arguments.at(1)).toStdString();
+        DrawState.ScriptFileName = argv[1];
     }
     if (DrawState.ScriptActive) Thread1->Resume();
 

@@ -36,11 +36,16 @@ ScrollBar* Bar(QWidget* parent, int top, int min, int max, int position, int pag
     return Place(new ScrollBar(parent, min, max, position, pageStep), 16, top, 193, 12);
 }
 
-Color ChosenOr(QWidget* parent, Color current, bool* confirmed)
+// The colour dialog for one panel: on confirmation the field and then the panel's face take the
+// chosen colour. Returns whether the user confirmed.
+template <typename Field>
+bool ChoosePanelColor(QWidget* parent, Field& field, ColorPanel* panel)
 {
-    Color chosen = current;
-    *confirmed = ChooseColor(parent, current, &chosen);
-    return chosen;
+    Color chosen = field;
+    if (!ChooseColor(parent, field, &chosen)) return false;
+    field = chosen;
+    panel->SetFace(chosen);
+    return true;
 }
 
 }  // namespace
@@ -240,23 +245,9 @@ void TSetForm1::StartBtnClick() { Thread1->Resume(); }
 
 void TSetForm1::StopBtnClick() { Thread1->StopRequest = true; }
 
-void TSetForm1::Panel1Click()
-{
-    bool confirmed = false;
-    const Color color = ChosenOr(this, DrawState.PenColor1, &confirmed);
-    if (!confirmed) return;
-    DrawState.PenColor1 = color;
-    Panel1->SetFace(color);
-}
+void TSetForm1::Panel1Click() { ChoosePanelColor(this, DrawState.PenColor1, Panel1); }
 
-void TSetForm1::Panel2Click()
-{
-    bool confirmed = false;
-    const Color color = ChosenOr(this, DrawState.PenColor2, &confirmed);
-    if (!confirmed) return;
-    DrawState.PenColor2 = color;
-    Panel2->SetFace(color);
-}
+void TSetForm1::Panel2Click() { ChoosePanelColor(this, DrawState.PenColor2, Panel2); }
 
 void TSetForm1::DrawRangeChange()
 {
@@ -272,11 +263,7 @@ void TSetForm1::GradModeListChange()
 
 void TSetForm1::Panel3Click()
 {
-    bool confirmed = false;
-    const Color color = ChosenOr(this, DrawState.BackColor, &confirmed);
-    if (!confirmed) return;
-    DrawState.BackColor = color;
-    Panel3->SetFace(color);
+    if (!ChoosePanelColor(this, DrawState.BackColor, Panel3)) return;
     ClearDrawing();
     ResetDrawing();
 }
