@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -29,6 +30,26 @@ bool Usable(const QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
     return !QPrinterInfo::printerInfo(printer.printerName()).isNull();
+}
+
+// Qt's print-engine key for the CUPS job options that the dialog's Properties set.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The printer first, since choosing it resets the page to the printer's default.
+void CopySettings(const QPrinter& from, QPrinter& to)
+{
+    if (from.outputFormat() == QPrinter::PdfFormat)
+        to.setOutputFileName(from.outputFileName());
+    else
+        to.setPrinterName(from.printerName());
+    to.setPageLayout(from.pageLayout());
+    to.setColorMode(from.colorMode());
+    to.setDuplex(from.duplex());
+    to.setCopyCount(from.copyCount());
+    to.setCollateCopies(from.collateCopies());
+    to.setPageOrder(from.pageOrder());
+    const QVariant options = from.printEngine()->property(kCupsOptions);
+    if (options.isValid()) to.printEngine()->setProperty(kCupsOptions, options);
 }
 
 class SystemPrintDevice : public PrintDevice {
@@ -67,22 +88,18 @@ public:
     {
         if (QPrinterInfo::availablePrinters().isEmpty())
             throw PrinterError(kNoDefaultPrinterMessage);
-        // Until a printer has been opened or chosen the dialog starts from the default one.
-        std::unique_ptr<QPrinter> fresh;
-        QPrinter* target = printer_.get();
-        if (!target) {
-            fresh = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(),
-                                               QPrinter::HighResolution);
-            target = fresh.get();
-        }
-        // The dialog changes the printer only when it is accepted.
-        QPrintDialog dialog(target, parent);
+        // The dialog changes its printer as the user picks, confirmed or not, so it works on a
+        // copy of the current one, or of the default until a printer has been opened or chosen.
+        auto choice = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(),
+                                                 QPrinter::HighResolution);
+        if (printer_) CopySettings(*printer_, *choice);
+        QPrintDialog dialog(choice.get(), parent);
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                           QAbstractPrintDialog::PrintToFile);
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
             buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
         if (dialog.exec() != QDialog::Accepted) return false;
-        if (fresh) printer_ = std::move(fresh);
+        printer_ = std::move(choice);
         return true;
     }
 

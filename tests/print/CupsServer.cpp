@@ -1,0 +1,126 @@
+#include "CupsServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+
+namespace cups {
+namespace {
+
+constexpr double kA4Width = 595;
+constexpr double kA4Height = 842;
+
+QString Output(const QString& program, const QStringList& arguments, bool* ok)
+{
+    QProcess process;
+    process.start(program, arguments);
+    *ok = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+          process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+Server Connect()
+{
+    Server server;
+    const QString state = qEnvironmentVariable("GEARPEN_CUPS_STATE");
+    QFile file(state + "/setup");
+    if (state.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        server.reason = "no CUPS fixture: run through ctest, whose fixture starts the server";
+        return server;
+    }
+    std::map<QString, QString> values;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0) values[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
+    }
+    if (values["status"] != "ready") {
+        server.reason = "cupsd cannot run here: " + values["reason"];
+        return server;
+    }
+    // The fixture's margins (cups/start-cups): none, and the A4 area "18 90 559 806".
+    server.plain = {values["plain"], state + "/out-plain", 0, 0, 0, 0};
+    server.margins = {values["margins"], state + "/out-margins", 18, 36, 36, 90};
+    server.spare = {values["spare"], state + "/out-spare", 0, 0, 0, 0};
+    server.ppd = values["ppd"];
+    qputenv("CUPS_SERVER", values["socket"].toLocal8Bit());
+    // These would override the server's default printer.
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    server.ready = true;
+    return server;
+}
+
+bool Run(const QString& program, const QStringList& arguments)
+{
+    bool ok = false;
+    Output(program, arguments, &ok);
+    return ok;
+}
+
+bool WaitUntilPrinted()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        bool ok = false;
+        const QString pending = Output("lpstat", {"-W", "not-completed", "-o"}, &ok);
+        if (ok && pending.trimmed().isEmpty()) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QStringList PrintedFiles(const Queue& queue)
+{
+    QStringList files;
+    for (const QString& name : QDir(queue.outDir).entryList({"*.pdf"}, QDir::Files, QDir::Time))
+        files.prepend(queue.outDir + "/" + name);
+    return files;
+}
+
+QImage Rasterise(const QString& pdf)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + "/page";
+    if (!Run("pdftoppm", {"-r", QString::number(kRasterDpi), "-gray", "-singlefile", pdf, prefix}))
+        return {};
+    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool Inked(const QImage& page, int x, int y)
+{
+    return page.valid(x, y) && qGray(page.pixel(x, y)) < 128;
+}
+
+QRect InkBox(const QImage& page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            if (row[x] < 128) box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+int InkRun(const QImage& page, QPoint from, QPoint step)
+{
+    int count = 0;
+    for (QPoint p = from; Inked(page, p.x(), p.y()); p += step) ++count;
+    return count;
+}
+
+QPointF PrintableCentre(const Queue& queue)
+{
+    constexpr double kPixelsPerPoint = kRasterDpi / 72.0;
+    return {(queue.left + (kA4Width - queue.left - queue.right) / 2) * kPixelsPerPoint,
+            (queue.top + (kA4Height - queue.top - queue.bottom) / 2) * kPixelsPerPoint};
+}
+
+}  // namespace cups

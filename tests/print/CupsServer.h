@@ -1,0 +1,49 @@
+#pragma once
+
+// The private CUPS server that the tests' fixture (cups/start-cups) started, and what the tests
+// do with it: connect, change its queues, wait until they have printed, read the printed pages.
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace cups {
+
+// A queue and the printable area its PPD gives A4 (595 x 842 pt), as margins in points.
+struct Queue {
+    QString name;
+    QString outDir;
+    double left, top, right, bottom;
+};
+
+struct Server {
+    bool ready = false;
+    QString reason;  // why not
+    Queue plain, margins, spare;
+    QString ppd;     // the PPD of the plain and spare queues
+};
+
+// Reads what the fixture recorded and points this process's CUPS clients at the server. Must
+// run before anything asks CUPS for printers.
+Server Connect();
+
+// Runs a CUPS tool with these arguments; false when it fails.
+bool Run(const QString& program, const QStringList& arguments);
+// Waits until no job of the server is pending or printing; false after 20 s.
+bool WaitUntilPrinted();
+QStringList PrintedFiles(const Queue& queue);
+
+inline constexpr int kRasterDpi = 144;  // two pixels a point
+// The page rasterised in grey at kRasterDpi; a null image when that fails.
+QImage Rasterise(const QString& pdf);
+bool Inked(const QImage& page, int x, int y);
+// The smallest rectangle holding every inked pixel; empty for a blank page.
+QRect InkBox(const QImage& page);
+// How many inked pixels follow one another from `from` in the direction `step`.
+int InkRun(const QImage& page, QPoint from, QPoint step);
+
+// The centre of the queue's printable area on the raster.
+QPointF PrintableCentre(const Queue& queue);
+
+}  // namespace cups
