@@ -33,7 +33,8 @@ protected:
 
     void SetUp() override
     {
-        if (!server.ready) GTEST_SKIP() << server.reason.toStdString();
+        cups::RequireServer(server);
+        if (IsSkipped() || HasFatalFailure()) return;
         if (!DrawingBitmap) CreatePictures();
         print::UsePrinter(std::make_unique<platform::Printer>(platform::MakeSystemPrintDevice()));
         print::InstallPrintMode();
@@ -299,7 +300,7 @@ TEST_F(CupsPrint, RemovedPrinterIsNotValid)
         print::PrintModeOn();
         ADD_FAILURE() << "no error";
     } catch (const platform::PrinterError& error) {
-        EXPECT_STREQ(error.what(), platform::kInvalidPrinterMessage);
+        EXPECT_STREQ(error.what(), "選択したﾌﾟﾘﾝﾀは有効ではありません");
     }
     EXPECT_FALSE(DrawState.PrintMode);
     EXPECT_EQ(DrawState.PrintScale, 1.5);

@@ -40,6 +40,7 @@ Server Connect()
         if (equals > 0) values[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
     }
     if (values["status"] != "ready") {
+        server.unavailable = true;
         server.reason = "cupsd cannot run here: " + values["reason"];
         return server;
     }
@@ -54,6 +55,13 @@ Server Connect()
     qunsetenv("LPDEST");
     server.ready = true;
     return server;
+}
+
+void RequireServer(const Server& server)
+{
+    if (server.ready) return;
+    if (server.unavailable) GTEST_SKIP() << server.reason.toStdString();
+    FAIL() << server.reason.toStdString();
 }
 
 bool Run(const QString& program, const QStringList& arguments)

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace cups {
 
@@ -19,7 +20,8 @@ struct Queue {
 
 struct Server {
     bool ready = false;
-    QString reason;  // why not
+    bool unavailable = false;  // this machine cannot run cupsd
+    QString reason;            // why not ready
     Queue plain, margins, spare;
     QString ppd;     // the PPD of the plain and spare queues
 };
@@ -27,6 +29,10 @@ struct Server {
 // Reads what the fixture recorded and points this process's CUPS clients at the server. Must
 // run before anything asks CUPS for printers.
 Server Connect();
+
+// Skips the test when this machine cannot run cupsd, and fails it when the fixture did not run;
+// the caller returns when the test is skipped or failed.
+void RequireServer(const Server& server);
 
 // Runs a CUPS tool with these arguments; false when it fails.
 bool Run(const QString& program, const QStringList& arguments);
