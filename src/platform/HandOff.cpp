@@ -39,7 +39,14 @@ HandOff& HandOff::Instance()
 
 HandOff::HandOff() : spin_(QThread::idealThreadCount() >= 2) {}
 
-void HandOff::Post() { QCoreApplication::postEvent(this, new QEvent(kHandOffEvent)); }
+void HandOff::Post()
+{
+    auto* event = new QEvent(kHandOffEvent);
+    // Qt's event queue orders the event's creation before its delivery, but through locks the
+    // thread sanitizer cannot see; this counter states that order where it can.
+    posted_.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(this, event);
+}
 
 void HandOff::Run(const std::function<void()>& routine)
 {
@@ -104,6 +111,7 @@ void HandOff::Poll()
 
 bool HandOff::event(QEvent* event)
 {
+    posted_.load(std::memory_order_acquire);
     if (event->type() != kHandOffEvent) return QObject::event(event);
     if (ServeOne() && spin_) Poll();
     return true;

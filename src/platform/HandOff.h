@@ -45,6 +45,7 @@ private:
     std::atomic<int> state_{kEmpty};
     const std::function<void()>* routine_ = nullptr;
     std::exception_ptr error_;
+    std::atomic<unsigned> posted_{0};
     std::atomic<bool> polling_{false};
     std::atomic<bool> workerSleeping_{false};
     std::mutex mutex_;
