@@ -3,10 +3,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace cups {
 namespace {
@@ -14,13 +21,37 @@ namespace {
 constexpr double kA4Width = 595;
 constexpr double kA4Height = 842;
 
+// posix_spawn rather than QProcess: with the worker thread running, QProcess's fork makes the
+// thread sanitizer end the test ("starting new threads after multi-threaded fork").
 QString Output(const QString& program, const QStringList& arguments, bool* ok)
 {
-    QProcess process;
-    process.start(program, arguments);
-    *ok = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-          process.exitCode() == 0;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    *ok = false;
+    std::vector<std::string> strings{program.toStdString()};
+    for (const QString& argument : arguments) strings.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& string : strings) argv.push_back(string.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) output.append(buffer, n);
+        else if (errno != EINTR) break;
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) return {};
+    *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return QString::fromLocal8Bit(output);
 }
 
 }  // namespace
