@@ -211,12 +211,21 @@ TEST_F(CupsPrint, QueueWithAsymmetricMarginsChosenInTheSetUpDialogStillCentres)
     DrawCircle();
     DrawMarker();
     print::PrintPage();
+    // A line up into the top margin, 36 points high: the printer cuts it off at the margin.
+    DrawState.PrevPenX = 0.0;
+    DrawState.PrevPenY = 0.0;
+    DrawState.PenX = 0.0;
+    DrawState.PenY = -380.0;
+    DrawSegment();
+    print::PrintPage();
     print::PrintModeOff();
 
     EXPECT_TRUE(NewFiles(server.plain).empty());
     const QStringList files = NewFiles(server.margins);
-    ASSERT_EQ(files.size(), 1);
+    ASSERT_EQ(files.size(), 2);
     ExpectCircleAndMarker(files[0], cups::PrintableCentre(server.margins));
+    const QRect ink = cups::InkBox(cups::Rasterise(files[1]));
+    EXPECT_NEAR(ink.top(), server.margins.top * kPx, 1.0);
 }
 
 TEST_F(CupsPrint, CancellingTheSetUpDialogChangesNothing)
