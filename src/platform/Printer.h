@@ -2,7 +2,7 @@
 
 // The printer: one document at a time, one page per document, a pen and lines in device pixels.
 // The page is recorded while its document is open and handed to the device only when it is
-// printed, since the system's print jobs cannot be withdrawn once painting has begun: aborting
+// printed, since a QPrinter job on Linux prints once painting has begun, abort or not: aborting
 // simply drops the recording.
 
 #include <QPoint>
