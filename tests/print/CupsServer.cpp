@@ -68,7 +68,8 @@ Server Connect()
     std::map<QString, QString> values;
     for (const QByteArray& line : file.readAll().split('\n')) {
         const qsizetype equals = line.indexOf('=');
-        if (equals > 0) values[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
+        if (equals > 0)
+            values[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
     }
     if (values["status"] != "ready") {
         server.unavailable = true;

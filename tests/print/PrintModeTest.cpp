@@ -1,4 +1,5 @@
 #include <QPoint>
+#include <string>
 
 #include "ErrorBox.h"
 #include "FloatError.h"
@@ -8,6 +9,8 @@ using platform::PageMetrics;
 using platform::Stroke;
 
 namespace {
+
+using PrintMode = PrintModeFixture;
 
 // Centres of A4 at 600 dpi.
 constexpr int kCx = 2480;
@@ -37,9 +40,12 @@ TEST_P(PrintModeOnMetrics, TakesScaleAndTruncatedPageCentre)
 INSTANTIATE_TEST_SUITE_P(Printers, PrintModeOnMetrics,
                          ::testing::Values(MetricsCase{kA4At600, 600.0 / 72, kCx, kCy},
                                            MetricsCase{{2480, 3507, 300}, 300.0 / 72, 1240, 1753},
-                                           MetricsCase{{595, 842, 72}, 1.0, 297, 421}));
+                                           MetricsCase{{595, 842, 72}, 1.0, 297, 421}),
+                         [](const auto& info) {
+                             return "Dpi" + std::to_string(info.param.metrics.verticalDpi);
+                         });
 
-TEST_F(PrintModeFixture, SegmentAt600DpiRunsFrom83To92RightOfTheCentreWithAPenOf8)
+TEST_F(PrintMode, SegmentAt600DpiRunsFrom83To92RightOfTheCentreWithAPenOf8)
 {
     print::PrintModeOn();
     DrawState.CurrentColor = kRed;
@@ -88,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"DownwardIsPositiveY", 600, 2, 0, -12, 0, 12, 17, {0, -100}, {0, 100}}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PrintModeFixture, NegativePenWidthKeepsThePreviousWidth)
+TEST_F(PrintMode, NegativePenWidthKeepsThePreviousWidth)
 {
     print::PrintModeOn();
     DrawState.LineWidth = 2;
@@ -104,7 +110,7 @@ TEST_F(PrintModeFixture, NegativePenWidthKeepsThePreviousWidth)
 
 // Beyond the 32-bit range the rounding rule's error ends the segment: the page gets nothing of
 // it and the pen keeps its width. DrawSegment hands the error back to the worker.
-TEST_F(PrintModeFixture, PenWidthBeyond32BitsIsAnInvalidOperation)
+TEST_F(PrintMode, PenWidthBeyond32BitsIsAnInvalidOperation)
 {
     print::PrintModeOn();
     Segment(0, 0, 1, 0);
@@ -124,7 +130,7 @@ TEST_F(PrintModeFixture, PenWidthBeyond32BitsIsAnInvalidOperation)
     EXPECT_EQ(recorder->printed[0][1].from, QPoint(kCx + 17, kCy));
 }
 
-TEST_F(PrintModeFixture, CheckPrintPrintUncheck)
+TEST_F(PrintMode, CheckPrintPrintUncheck)
 {
     print::PrintModeOn();
     EXPECT_TRUE(DocumentOpen());
@@ -152,7 +158,7 @@ TEST_F(PrintModeFixture, CheckPrintPrintUncheck)
     EXPECT_FALSE(DrawState.PrintMode);
 }
 
-TEST_F(PrintModeFixture, OnlySegmentsDrawnWhileAPageIsOpenReachIt)
+TEST_F(PrintMode, OnlySegmentsDrawnWhileAPageIsOpenReachIt)
 {
     Segment(0, 0, 1, 0);  // before print mode
     print::PrintModeOn();
@@ -178,7 +184,7 @@ TEST_F(PrintModeFixture, OnlySegmentsDrawnWhileAPageIsOpenReachIt)
     EXPECT_TRUE(recorder->printed[2].empty());
 }
 
-TEST_F(PrintModeFixture, PrintWhilePrintModeIsOffDoesNothing)
+TEST_F(PrintMode, PrintWhilePrintModeIsOffDoesNothing)
 {
     print::PrintPage();
     EXPECT_EQ(recorder->opens, 0);
@@ -220,11 +226,14 @@ TEST_P(BeginFailure, LeavesPrintModeOffAndTheValuesAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(Messages, BeginFailure,
                          ::testing::Values(platform::kNoDefaultPrinterMessage,
-                                           platform::kInvalidPrinterMessage));
+                                           platform::kInvalidPrinterMessage),
+                         [](const auto& info) {
+                             return info.index == 0 ? "NoDefaultPrinter" : "InvalidPrinter";
+                         });
 
 // Once opened, the printer stays open: only the first begin, or the first after a new choice in
 // the set-up dialog, asks the system and can fail.
-TEST_F(PrintModeFixture, OnlyTheFirstBeginAfterStartOrANewChoiceOpensThePrinter)
+TEST_F(PrintMode, OnlyTheFirstBeginAfterStartOrANewChoiceOpensThePrinter)
 {
     print::PrintModeOn();
     print::PrintModeOff();
@@ -251,7 +260,7 @@ TEST_F(PrintModeFixture, OnlyTheFirstBeginAfterStartOrANewChoiceOpensThePrinter)
 
 // Ending a page is where printing can fail here; the page then stays open with what it holds,
 // print mode stays on, and the next print sends all of it.
-TEST_F(PrintModeFixture, FailureToPrintKeepsThePageOpen)
+TEST_F(PrintMode, FailureToPrintKeepsThePageOpen)
 {
     print::PrintModeOn();
     Segment(0, 0, 1, 0);
@@ -266,7 +275,7 @@ TEST_F(PrintModeFixture, FailureToPrintKeepsThePageOpen)
     EXPECT_EQ(recorder->printed[0].size(), 2u);
 }
 
-TEST_F(PrintModeFixture, ReleaseAtProgramEndPrintsTheOpenPage)
+TEST_F(PrintMode, ReleaseAtProgramEndPrintsTheOpenPage)
 {
     print::ReleasePrinter();  // nothing open: nothing prints
     EXPECT_TRUE(recorder->printed.empty());
@@ -280,7 +289,7 @@ TEST_F(PrintModeFixture, ReleaseAtProgramEndPrintsTheOpenPage)
     EXPECT_FALSE(DrawState.PrintMode);
 }
 
-TEST_F(PrintModeFixture, FailureToPrintAtProgramEndGoesToTheErrorBox)
+TEST_F(PrintMode, FailureToPrintAtProgramEndGoesToTheErrorBox)
 {
     QString shown;
     platform::SetErrorBoxSink([&shown](const QString&, const QString& text) { shown = text; });

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <string>
 
 #include "PrinterRecorder.h"
 #include "PrinterSystem.h"
@@ -45,7 +46,10 @@ TEST_P(PlayedPen, HasItsWidthInDevicePixels)
 
 INSTANTIATE_TEST_SUITE_P(Widths, PlayedPen,
                          ::testing::Values(PenCase{0, 1}, PenCase{1, 1}, PenCase{2, 2},
-                                           PenCase{8, 8}));
+                                           PenCase{8, 8}),
+                         [](const auto& info) {
+                             return "Width" + std::to_string(info.param.width);
+                         });
 
 TEST(PlayPage, WidePensHaveRoundEnds)
 {
@@ -73,11 +77,12 @@ TEST(PlayPage, EachLineHasItsOwnPen)
     EXPECT_EQ(image.pixel(50, 60), qRgb(0, 0, 255));
 }
 
-class PrinterFixture : public ::testing::Test {
+class PrinterDocument : public ::testing::Test {
 protected:
-    PrinterFixture()
+    PrinterDocument()
     {
-        auto device = std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{100, 200, 300});
+        auto device =
+            std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{100, 200, 300});
         recorder = device.get();
         printer = std::make_unique<platform::Printer>(std::move(device));
     }
@@ -85,7 +90,7 @@ protected:
     std::unique_ptr<platform::Printer> printer;
 };
 
-TEST_F(PrinterFixture, APageHoldsTheLinesDrawnWhileItsDocumentIsOpen)
+TEST_F(PrinterDocument, APageHoldsTheLinesDrawnWhileItsDocumentIsOpen)
 {
     printer->SetPenColor(kRed);
     printer->SetPenWidth(5);
@@ -119,7 +124,7 @@ TEST_F(PrinterFixture, APageHoldsTheLinesDrawnWhileItsDocumentIsOpen)
     EXPECT_EQ(recorder->opens, 1);
 }
 
-TEST_F(PrinterFixture, ReleaseEndsAnOpenDocument)
+TEST_F(PrinterDocument, ReleaseEndsAnOpenDocument)
 {
     printer->Release();
     EXPECT_TRUE(recorder->printed.empty());
