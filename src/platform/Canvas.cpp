@@ -69,7 +69,8 @@ void Canvas::MoveTo(int x, int y)
 
 void Canvas::LineTo(int x, int y)
 {
-    if (x != x_ || y != y_ || penWidth_ > 1) painter_.drawLine(x_, y_, x, y);
+    // A line of no length leaves no pixel, whatever the pen.
+    if (x != x_ || y != y_) painter_.drawLine(x_, y_, x, y);
     x_ = x;
     y_ = y;
 }
