@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSize>
 
+#include "Controls.h"
 #include "DrawState.h"
 #include "Geometry.h"
 #include "Hooks.h"
@@ -29,7 +30,11 @@ void Circle(platform::Canvas& canvas, int x, int y, int r)
 
 }  // namespace
 
-TBitmap::TBitmap() : image_(WhitePicture()), canvas_(&image_) {}
+TBitmap::TBitmap() : image_(WhitePicture()), canvas_(&image_)
+{
+    // The toolkit's default font, in which the script's messages are written.
+    canvas_.SetFont(platform::WindowFont());
+}
 
 void CreatePictures()
 {

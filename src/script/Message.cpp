@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Controls.h"
 #include "Main.h"
 #include "Pictures.h"
 #include "ShiftJis.h"
@@ -12,16 +11,6 @@ namespace {
 constexpr std::string_view kIdeographicBlank = "\x81\x40";
 constexpr int kTrailingBlanks = 19;
 constexpr int kMargin = 2;
-
-// The picture's canvas starts with the application's font; messages are written in the window
-// font, set on the first message.
-void UseWindowFont(platform::Canvas& canvas)
-{
-    static bool set = false;
-    if (set) return;
-    canvas.SetFont(platform::WindowFont());
-    set = true;
-}
 
 }  // namespace
 
@@ -37,8 +26,6 @@ void WriteMessage(std::string_view text)
     std::string bytes(text);
     for (int i = 0; i < kTrailingBlanks; ++i) bytes += kIdeographicBlank;
     const QPoint at = MessagePlace(DrawingBitmap->Image().size(), MainForm->Client->size());
-    platform::Canvas& canvas = DrawingBitmap->Canvas();
-    UseWindowFont(canvas);
-    canvas.TextOut(at.x(), at.y(), DecodeShiftJis(bytes));
+    DrawingBitmap->Canvas().TextOut(at.x(), at.y(), DecodeShiftJis(bytes));
     ComposeDisplay();
 }
