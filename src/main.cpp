@@ -4,8 +4,6 @@
 // src/platform stands in for the toolkit services the windows and the worker rely on.
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 
 #include "DrawState.h"
 #include "Main.h"
@@ -37,9 +35,5 @@ int main(int argc, char** argv)
 
     MainForm->show();
     app.exec();
-
-    print::ReleasePrinter();
-    // The worker may still be drawing: end without running destructors it could touch.
-    std::fflush(nullptr);
-    std::quick_exit(EXIT_SUCCESS);
+    EndProgram();
 }

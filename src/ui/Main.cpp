@@ -5,11 +5,14 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Controls.h"
 #include "ErrorBox.h"
 #include "Hooks.h"
 #include "Pictures.h"
+#include "PrintMode.h"
 #include "Set1.h"
 #include "Thread.h"
 #include "version.h"
@@ -94,3 +97,10 @@ void TMainForm::N2Click()
 }
 
 void TMainForm::N5Click() { OKBottomDlg->exec(); }
+
+void EndProgram()
+{
+    print::ReleasePrinter();
+    std::fflush(nullptr);
+    std::quick_exit(EXIT_SUCCESS);
+}

@@ -49,3 +49,8 @@ protected:
 };
 
 extern TMainForm* MainForm;
+
+// The end of the program, once the message loop has returned: an open print document is ended,
+// so its page prints, and the process ends without running destructors the still-running worker
+// may touch.
+[[noreturn]] void EndProgram();

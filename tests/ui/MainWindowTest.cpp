@@ -3,7 +3,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 #include "Pictures.h"
+#include "PrinterRecorder.h"
 #include "ProgramFixture.h"
 
 namespace {
@@ -45,6 +50,48 @@ TEST_F(MainWindow, PictureIsCentredAndReCentredOnResize)
         EXPECT_EQ(shown.pixel(at.x() + 119, at.y() + 300), qRgb(255, 0, 0)) << size.width();
         EXPECT_EQ(shown.pixel(at.x() + 120, at.y() + 300), qRgb(255, 255, 255));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A recorder that reports, as the process ends, the pages the printer printed.
+platform::PrinterRecorder* EndRecorder = nullptr;
+void ReportPrintedPages()
+{
+    std::fprintf(stderr, "printed %zu page(s) with %zu line(s)\n", EndRecorder->printed.size(),
+                 EndRecorder->printed.empty() ? size_t{0} : EndRecorder->printed[0].size());
+}
+
+TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto recorder = std::make_unique<platform::PrinterRecorder>(
+                platform::PageMetrics{4800, 6600, 600});
+            EndRecorder = recorder.get();
+            print::UsePrinter(std::make_unique<platform::Printer>(std::move(recorder)));
+            std::at_quick_exit(ReportPrintedPages);
+            print::InstallPrintMode();
+            MainForm = new TMainForm;
+            SetForm1 = new TSetForm1;
+            OKBottomDlg = new TOKBottomDlg;
+            SetForm1->show();
+            SetForm1->SetParameters();
+            MainForm->show();
+            SetForm1->PrintCB->click();
+            SetForm1->StartBtn->click();
+            // Close while the figure is being drawn, from inside the message loop.
+            QTimer::singleShot(100, [] {
+                std::fprintf(stderr, "drawing=%d\n", !Thread1->Suspended());
+                MainForm->Exit1->trigger();
+            });
+            QApplication::exec();
+            EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "drawing=1.*printed 1 page\\(s\\) with [1-9][0-9]* line\\(s\\)");
 }
 
 }  // namespace
