@@ -9,9 +9,7 @@
 #include "Main.h"
 #include "PrintMode.h"
 #include "Script.h"
-#include "Set1.h"
 #include "Thread.h"
-#include "version.h"
 
 int main(int argc, char** argv)
 {
@@ -19,11 +17,7 @@ int main(int argc, char** argv)
     print::InstallPrintMode();
     InstallScript();
 
-    MainForm = new TMainForm;
-    SetForm1 = new TSetForm1;
-    OKBottomDlg = new TOKBottomDlg;
-    SetForm1->show();
-    SetForm1->SetParameters();
+    CreateWindows();
 
     // QApplication has taken its own options out of argv; the path stays in the bytes it came in,
     // so names that are not UTF-8 still open.

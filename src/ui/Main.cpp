@@ -98,6 +98,15 @@ void TMainForm::N2Click()
 
 void TMainForm::N5Click() { OKBottomDlg->exec(); }
 
+void CreateWindows()
+{
+    MainForm = new TMainForm;
+    SetForm1 = new TSetForm1;
+    OKBottomDlg = new TOKBottomDlg;
+    SetForm1->show();
+    SetForm1->SetParameters();
+}
+
 void EndProgram()
 {
     print::ReleasePrinter();

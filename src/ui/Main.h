@@ -50,6 +50,10 @@ protected:
 
 extern TMainForm* MainForm;
 
+// Start-up steps 2 to 6: the three windows, the control window shown and filled by SetParameters,
+// which resets the drawing and shows the start position.
+void CreateWindows();
+
 // The end of the program, once the message loop has returned: an open print document is ended,
 // so its page prints, and the process ends without running destructors the still-running worker
 // may touch.

@@ -27,11 +27,7 @@ protected:
     {
         if (MainForm) return;
         print::InstallPrintMode();
-        MainForm = new TMainForm;
-        SetForm1 = new TSetForm1;
-        OKBottomDlg = new TOKBottomDlg;
-        SetForm1->show();
-        SetForm1->SetParameters();
+        CreateWindows();
         MainForm->show();
     }
 

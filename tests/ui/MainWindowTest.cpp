@@ -75,11 +75,7 @@ TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
             print::UsePrinter(std::make_unique<platform::Printer>(std::move(recorder)));
             std::at_quick_exit(ReportPrintedPages);
             print::InstallPrintMode();
-            MainForm = new TMainForm;
-            SetForm1 = new TSetForm1;
-            OKBottomDlg = new TOKBottomDlg;
-            SetForm1->show();
-            SetForm1->SetParameters();
+            CreateWindows();
             MainForm->show();
             SetForm1->PrintCB->click();
             SetForm1->StartBtn->click();
