@@ -35,10 +35,7 @@ public:
     void SetBrushStyle(BrushStyle style);
     void SetFont(const QFont& font);
 
-    Color PenColor() const { return penColor_; }
     int PenWidth() const { return penWidth_; }
-    Color BrushColor() const { return brushColor_; }
-    BrushStyle Brush() const { return brushStyle_; }
 
     void FillRect(int left, int top, int right, int bottom);
     void MoveTo(int x, int y);

@@ -22,7 +22,6 @@ TMainForm* MainForm = nullptr;
 TClientArea::TClientArea(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TClientArea::Present(int x, int y, const QImage& picture)

@@ -36,6 +36,19 @@ ScrollBar* Bar(QWidget* parent, int top, int min, int max, int position, int pag
     return Place(new ScrollBar(parent, min, max, position, pageStep), 16, top, 193, 12);
 }
 
+// A box's text read by the number rules; reals are stored as doubles.
+double RealIn(const EditBox* box)
+{
+    const QByteArray text = box->Bytes();
+    return num::Store(ReadReal(std::string_view(text.constData(), text.size())));
+}
+
+std::int32_t IntegerIn(const EditBox* box)
+{
+    const QByteArray text = box->Bytes();
+    return ReadInteger(std::string_view(text.constData(), text.size()));
+}
+
 // The colour dialog for one panel: on confirmation the field and then the panel's face take the
 // chosen colour. Returns whether the user confirmed.
 template <typename Field>
@@ -237,7 +250,7 @@ void TSetForm1::SetParameters()
     Panel3->SetFace(DrawState.BackColor);
     UpdateAutoLimit();
     if (GradModeList->ItemIndex() < 0) GradModeList->SetItemIndex(0);
-    DrawState.LineWidth = num::Store(ReadReal(Edit4->Bytes().toStdString()));
+    DrawState.LineWidth = RealIn(Edit4);
     ResetDrawing();
 }
 
@@ -251,8 +264,7 @@ void TSetForm1::Panel2Click() { ChoosePanelColor(this, DrawState.PenColor2, Pane
 
 void TSetForm1::DrawRangeChange()
 {
-    const double orbits = num::Store(ReadReal(DrawRange->Bytes().toStdString()));
-    DrawState.DrawLimit = TurnsToRadians(orbits);
+    DrawState.DrawLimit = TurnsToRadians(RealIn(DrawRange));
 }
 
 void TSetForm1::GradModeListChange()
@@ -289,7 +301,7 @@ void TSetForm1::WaitAndClear()
 void TSetForm1::EnterToScrollBar(char& key, EditBox* box, ScrollBar* bar)
 {
     if (key != '\r') return;
-    bar->SetPosition(ReadInteger(box->Bytes().toStdString()));
+    bar->SetPosition(IntegerIn(box));
     key = 0;
 }
 
@@ -299,10 +311,7 @@ void TSetForm1::Edit2KeyPress(char& key) { EnterToScrollBar(key, Edit2, Hasu2); 
 void TSetForm1::Edit3KeyPress(char& key) { EnterToScrollBar(key, Edit3, PenPos); }
 void TSetForm1::Angle1KeyPress(char& key) { EnterToScrollBar(key, Angle1, StartAngle1); }
 
-void TSetForm1::Edit4Change()
-{
-    DrawState.LineWidth = num::Store(ReadReal(Edit4->Bytes().toStdString()));
-}
+void TSetForm1::Edit4Change() { DrawState.LineWidth = RealIn(Edit4); }
 
 void TSetForm1::PrintCBClick()
 {
