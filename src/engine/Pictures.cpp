@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QSize>
 
-#include "Controls.h"
 #include "DrawState.h"
 #include "Geometry.h"
 #include "Hooks.h"
 #include "NumberRules.h"
+#include "WindowFont.h"
 
 TBitmap* DisplayBitmap = nullptr;
 TBitmap* DrawingBitmap = nullptr;

@@ -22,14 +22,6 @@ void RunGuarded(const Handler& handler)
 
 }  // namespace
 
-QFont WindowFont(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 ScrollBar::ScrollBar(QWidget* parent, int min, int max, int position, int pageStep)
     : QScrollBar(Qt::Horizontal, parent)
 {

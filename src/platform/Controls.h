@@ -18,13 +18,11 @@
 #include <functional>
 
 #include "Color.h"
+#include "WindowFont.h"
 
 namespace platform {
 
 using Handler = std::function<void()>;
-
-// The window font: the designed Gothic face, or the metric-compatible one installed with us.
-QFont WindowFont(int pixelSize = 12);
 
 class ScrollBar : public QScrollBar {
 public:
