@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include "DrawState.h"
+#include "FigureRecord.h"
 #include "Geometry.h"
 #include "Hooks.h"
 #include "NumberRules.h"
@@ -53,6 +54,7 @@ void ClearDrawing()
     canvas.SetBrushColor(DrawState.BackColor);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(0, 0, DrawingBitmap->Width(), DrawingBitmap->Height());
+    RecordClear();
 }
 
 void DrawGears()
@@ -118,6 +120,7 @@ void DrawSegment()
     const int cy = DrawState.CenterY;
     canvas.MoveTo(num::Round(DrawState.PrevPenX) + cx, num::Round(DrawState.PrevPenY) + cy);
     canvas.LineTo(num::Round(DrawState.PenX) + cx, num::Round(DrawState.PenY) + cy);
+    RecordSegment();
     if (DrawState.PrintMode) hooks::PrintSegment();
 
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return;

@@ -1,10 +1,14 @@
 #include "Commands.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "DrawState.h"
+#include "FigureFiles.h"
 #include "LineWidthText.h"
 #include "Message.h"
 #include "Pictures.h"
@@ -54,6 +58,15 @@ void SetLimit(std::string_view text)
     SetForm1->DrawRange->SetText(DecodeShiftJis(text));
 }
 
+// A relative name is taken from the script file's folder, so a script saves beside itself
+// wherever it is started from.
+void Save(std::string_view name)
+{
+    const QString scriptFolder =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(DrawState.ScriptFileName))).path();
+    SaveFigure(QDir(scriptFolder).filePath(DecodeShiftJis(name)));
+}
+
 Color ColorOf(const CommandValue& v) { return static_cast<Color>(v.integer); }
 
 constexpr Command<NoValue> kPlainCommands[] = {
@@ -91,6 +104,7 @@ constexpr Command<CommandValue> kValueCommands[] = {
     {"CIRCLE", [](const CommandValue& v) { SetForm1->DrawFlag1->SetChecked(v.integer != 0); }},
     {"INTERNAL", [](const CommandValue& v) { SetForm1->Internal->SetChecked(v.integer != 0); }},
     {"LIMIT", [](const CommandValue& v) { SetLimit(v.text); }},
+    {"SAVE", [](const CommandValue& v) { Save(v.text); }},
 };
 
 template <typename Value, std::size_t N>

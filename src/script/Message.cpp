@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FigureRecord.h"
 #include "Main.h"
 #include "Pictures.h"
 #include "ShiftJis.h"
@@ -26,6 +27,8 @@ void WriteMessage(std::string_view text)
     std::string bytes(text);
     for (int i = 0; i < kTrailingBlanks; ++i) bytes += kIdeographicBlank;
     const QPoint at = MessagePlace(DrawingBitmap->Image().size(), MainForm->Client->size());
-    DrawingBitmap->Canvas().TextOut(at.x(), at.y(), DecodeShiftJis(bytes));
+    const QString message = DecodeShiftJis(bytes);
+    DrawingBitmap->Canvas().TextOut(at.x(), at.y(), message);
+    DrawnFigure().AddMessage(message, at);
     ComposeDisplay();
 }

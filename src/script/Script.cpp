@@ -1,5 +1,8 @@
 #include "Script.h"
 
+#include <QFile>
+
+#include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
 #include "ScriptFile.h"
@@ -18,7 +21,12 @@ ScriptFile& TheScriptFile()
 
 void InstallScript()
 {
-    hooks::OpenScript = [](const std::string& path) { return TheScriptFile().Open(path); };
+    hooks::OpenScript = [](const std::string& path) {
+        // A PNG saved by the program draws its figure again from the script it carries.
+        if (auto embedded = EmbeddedScript(QFile::decodeName(QByteArray::fromStdString(path))))
+            return TheScriptFile().OpenBytes(std::move(*embedded), path);
+        return TheScriptFile().Open(path);
+    };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
     hooks::RunScript = [] { RunScript(TheScriptFile()); };
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "FileMenu.h"
 #include "Hooks.h"
 #include "Pictures.h"
 #include "PrintMode.h"
@@ -50,6 +53,12 @@ TMainForm::TMainForm()
     setFont(platform::WindowFont());
     MainMenu1 = menuBar();
     N1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
+    SaveImage1 = N1->addAction(QStringLiteral("画像を保存…"));
+    SaveImage1->setShortcut(QKeySequence::Save);
+    Export1 = N1->addAction(QStringLiteral("ベクター形式で書き出す…"));
+    SaveSettings1 = N1->addAction(QStringLiteral("設定をスクリプトとして保存…"));
+    OpenScript1 = N1->addAction(QStringLiteral("スクリプトを開く…"));
+    N1->addSeparator();
     Exit1 = N1->addAction(QStringLiteral("終了"));
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
@@ -59,6 +68,15 @@ TMainForm::TMainForm()
     setCentralWidget(Client);
     platform::PlaceWindow(this, 342, 108, 428, 466);
 
+    const auto onClick = [this](QAction* item, void (TMainForm::*handler)()) {
+        connect(item, &QAction::triggered, this,
+                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(SaveImage1, &TMainForm::SaveImage1Click);
+    onClick(Export1, &TMainForm::Export1Click);
+    onClick(SaveSettings1, &TMainForm::SaveSettings1Click);
+    onClick(OpenScript1, &TMainForm::OpenScript1Click);
+    setAcceptDrops(true);
     connect(Exit1, &QAction::triggered, this, [this] { platform::Guarded([this] { Exit1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { platform::Guarded([this] { N2Click(); }); });
     connect(N5, &QAction::triggered, this, [this] { platform::Guarded([this] { N5Click(); }); });
@@ -96,6 +114,27 @@ void TMainForm::N2Click()
 }
 
 void TMainForm::N5Click() { OKBottomDlg->exec(); }
+
+void TMainForm::SaveImage1Click() { SavePictureAs(this); }
+
+void TMainForm::Export1Click() { ExportVectorsAs(this); }
+
+void TMainForm::SaveSettings1Click() { SaveSettingsAs(this); }
+
+void TMainForm::OpenScript1Click() { OpenScriptFrom(this); }
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(*event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    platform::Guarded([&path] { OpenDropped(path); });
+}
 
 void CreateWindows()
 {

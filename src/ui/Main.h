@@ -1,7 +1,8 @@
 #pragma once
 
-// The main window: the picture is drawn straight onto its client area, centred; its menu ends the
-// program, brings back the control window and shows the About box.
+// The main window: the picture is drawn straight onto its client area, centred; its menu saves
+// the figure, opens scripts, ends the program, brings back the control window and shows the About
+// box.
 
 #include <QMainWindow>
 
@@ -29,6 +30,10 @@ public:
 
     QMenuBar* MainMenu1;
     QMenu* N1;
+    QAction* SaveImage1;
+    QAction* Export1;
+    QAction* SaveSettings1;
+    QAction* OpenScript1;
     QAction* Exit1;
     QMenu* Show1;
     QAction* N2;
@@ -42,10 +47,17 @@ public:
     void FormResize();
     void N2Click();
     void N5Click();
+    void SaveImage1Click();
+    void Export1Click();
+    void SaveSettings1Click();
+    void OpenScript1Click();
 
 protected:
     // Closing the main window ends the program, even while the control window is open.
     void closeEvent(QCloseEvent* event) override;
+    // A script file, or a PNG saved here, dropped on the window starts the program anew with it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 extern TMainForm* MainForm;

@@ -25,13 +25,31 @@ ScriptFile::~ScriptFile()
     if (IsOpen()) ::close(fd_);
 }
 
+void ScriptFile::Release() noexcept
+{
+    if (fd_ >= 0) ::close(fd_);  // a failure to close the old file has no one to be reported to
+    fd_ = -1;
+    memory_.reset();
+    lines_.reset();
+}
+
+bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
+{
+    Release();
+    try {
+        path_ = name;
+        memory_ = std::move(bytes);
+    } catch (...) {
+        return false;
+    }
+    memoryRead_ = false;
+    lines_.emplace(static_cast<ByteSource&>(*this));
+    return true;
+}
+
 bool ScriptFile::Open(const std::string& path) noexcept
 {
-    if (IsOpen()) {
-        ::close(fd_);  // a failure to close the old file has no one to be reported to
-        fd_ = -1;
-        lines_.reset();
-    }
+    Release();
     if (path.find('\0') != std::string::npos) return false;
     int fd = -1;
     do {
@@ -63,7 +81,9 @@ void ScriptFile::Close()
     if (!IsOpen()) return;
     const int fd = fd_;
     fd_ = -1;
+    memory_.reset();
     lines_.reset();
+    if (fd < 0) return;
     // After EINTR the descriptor is released all the same on Linux.
     if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("cannot close the", path_, errno));
 }
@@ -76,6 +96,11 @@ LineSplitter& ScriptFile::Lines()
 
 std::string_view ScriptFile::Next()
 {
+    if (memory_) {
+        if (memoryRead_) return {};
+        memoryRead_ = true;
+        return *memory_;
+    }
     ssize_t count = 0;
     do {
         count = ::read(fd_, buffer_.data(), buffer_.size());

@@ -25,7 +25,9 @@ public:
 
     // Opens the file for reading only (closing any file open before); false on any failure.
     bool Open(const std::string& path) noexcept;
-    bool IsOpen() const { return fd_ >= 0; }
+    // Reads the script from memory instead, as a picture that carries its script gives it.
+    bool OpenBytes(std::string bytes, const std::string& name) noexcept;
+    bool IsOpen() const { return fd_ >= 0 || memory_.has_value(); }
     // True at the end of the file or before a Ctrl-Z. Throws ScriptFileError.
     bool AtEnd();
     // Throws ScriptFileError.
@@ -36,9 +38,12 @@ public:
 private:
     std::string_view Next() override;
     LineSplitter& Lines();
+    void Release() noexcept;
 
     int fd_ = -1;
     std::string path_;
     std::vector<char> buffer_;
+    std::optional<std::string> memory_;
+    bool memoryRead_ = false;
     std::optional<LineSplitter> lines_;
 };

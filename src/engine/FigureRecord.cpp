@@ -1,0 +1,75 @@
+#include "FigureRecord.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "DrawState.h"
+#include "NumberRules.h"
+#include "Pictures.h"
+
+FigureRecord::FigureRecord() { layers_.emplace_back(); }
+
+void FigureRecord::Clear(Color background)
+{
+    background_ = background;
+    layers_.clear();
+    layers_.emplace_back();
+    // Give the memory of a large figure back rather than keep it for the next one.
+    layers_.shrink_to_fit();
+    complete_ = true;
+}
+
+void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
+{
+    if (!complete_) return;
+    platform::StrokeList& strokes = layers_.back().strokes;
+    if (strokes.Bytes() > kMaxBytes) {
+        complete_ = false;
+        return;
+    }
+    strokes.Add(color, width, from, to);
+}
+
+void FigureRecord::AddMessage(const QString& text, QPoint at)
+{
+    layers_.back().message = FigureMessage{text, at, background_};
+    layers_.emplace_back();
+}
+
+std::size_t FigureRecord::SegmentCount() const
+{
+    std::size_t count = 0;
+    for (const FigureLayer& layer : layers_) count += layer.strokes.SegmentCount();
+    return count;
+}
+
+std::size_t FigureRecord::Bytes() const
+{
+    std::size_t bytes = sizeof(*this) + layers_.capacity() * sizeof(FigureLayer);
+    for (const FigureLayer& layer : layers_) {
+        bytes += layer.strokes.Bytes() - sizeof(layer.strokes);
+        if (layer.message) bytes += layer.message->text.capacity() * sizeof(QChar);
+    }
+    return bytes;
+}
+
+FigureRecord& DrawnFigure()
+{
+    Q_ASSERT(!QCoreApplication::instance() ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
+    // Never freed, like the picture it describes.
+    static FigureRecord* const record = new FigureRecord;
+    return *record;
+}
+
+void RecordSegment()
+{
+    const int cx = DrawState.CenterX;
+    const int cy = DrawState.CenterY;
+    DrawnFigure().AddSegment(
+        DrawState.CurrentColor, DrawingBitmap->Canvas().PenWidth(),
+        QPoint(num::Round(DrawState.PrevPenX) + cx, num::Round(DrawState.PrevPenY) + cy),
+        QPoint(num::Round(DrawState.PenX) + cx, num::Round(DrawState.PenY) + cy));
+}
+
+void RecordClear() { DrawnFigure().Clear(DrawState.BackColor); }

@@ -1,0 +1,62 @@
+#pragma once
+
+// What has been drawn on DrawingBitmap since its last clear, kept so the figure can be written
+// out as vectors: the background, every segment with its pen, and the script's messages in the
+// order they were drawn. Segments go into StrokeLists (8 bytes a continuing segment); a message
+// closes the current layer, since later segments are drawn over it. Window thread only, like the
+// pictures it follows.
+
+#include <QPoint>
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "Color.h"
+#include "StrokeList.h"
+
+// A message as the canvas wrote it: the text from its top-left corner, on a band of the brush
+// colour behind its cells.
+struct FigureMessage {
+    QString text;
+    QPoint at;
+    Color band = kWhite;
+};
+
+// The segments drawn after the previous layer's message, then the message that ends the layer.
+struct FigureLayer {
+    platform::StrokeList strokes;
+    std::optional<FigureMessage> message;  // none for the last layer
+};
+
+class FigureRecord {
+public:
+    // At most this much memory is spent; beyond it the record stops and says it is incomplete.
+    static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
+
+    FigureRecord();
+
+    void Clear(Color background);
+    void AddSegment(Color color, int width, QPoint from, QPoint to);
+    void AddMessage(const QString& text, QPoint at);
+
+    Color Background() const { return background_; }
+    const std::vector<FigureLayer>& Layers() const { return layers_; }
+    // False once segments were left out to keep the memory bound.
+    bool Complete() const { return complete_; }
+    std::size_t SegmentCount() const;
+    std::size_t Bytes() const;
+
+private:
+    Color background_ = kWhite;
+    std::vector<FigureLayer> layers_;
+    bool complete_ = true;
+};
+
+// The record of DrawingBitmap, white and empty as the picture is created.
+FigureRecord& DrawnFigure();
+
+// DrawSegment's line, as DrawState and the drawing picture's pen describe it.
+void RecordSegment();
+// ClearDrawing's fill with BackColor.
+void RecordClear();

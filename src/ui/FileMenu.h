@@ -1,0 +1,28 @@
+#pragma once
+
+// What the ファイル menu and a file dropped on the main window do: ask for a name and write the
+// picture, the vectors or the settings script, or start the program anew with a script. One
+// script runs per program start, so a script is opened by a second process, and the running
+// program stays as it is.
+
+#include <QString>
+
+class QMimeData;
+class QWidget;
+
+void SavePictureAs(QWidget* parent);
+void ExportVectorsAs(QWidget* parent);
+void SaveSettingsAs(QWidget* parent);
+void OpenScriptFrom(QWidget* parent);
+
+// The first local file of a drop, or empty.
+QString DroppedFile(const QMimeData& data);
+// Starts the program with the dropped script, or with the script a dropped PNG carries.
+// Throws when the file holds nothing to run.
+void OpenDropped(const QString& path);
+
+// Starts the program anew with the script, as a process of its own: the path goes to it as its
+// one argument, never through a shell. Throws when it cannot be started.
+void StartAnew(const QString& scriptPath);
+// The program StartAnew starts: this program, or for tests the built one.
+void SetProgramFile(const QString& path);

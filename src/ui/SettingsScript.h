@@ -1,0 +1,16 @@
+#pragma once
+
+// The current settings as a script that draws the same figure again: the script format's own
+// commands only, ASCII (so Shift-JIS as it is), CR LF line ends, ending with START.
+
+#include <string>
+
+// Reads the control window and DrawState; window thread only.
+std::string SettingsScript();
+
+// The parts that have a choice to make, for the tests.
+// The revolutions as the shortest decimal that reads back to the same double.
+std::string RevolutionsText(double revolutions);
+// The line width as PENW writes it, or the whole pen width where two decimals would round to
+// another pen.
+std::string LineWidthValue(double lineWidth);
