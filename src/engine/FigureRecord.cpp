@@ -7,7 +7,7 @@
 #include "NumberRules.h"
 #include "Pictures.h"
 
-FigureRecord::FigureRecord() { layers_.emplace_back(); }
+FigureRecord::FigureRecord(std::size_t maxBytes) : maxBytes_(maxBytes) { layers_.emplace_back(); }
 
 void FigureRecord::Clear(Color background)
 {
@@ -17,13 +17,14 @@ void FigureRecord::Clear(Color background)
     // Give the memory of a large figure back rather than keep it for the next one.
     layers_.shrink_to_fit();
     complete_ = true;
+    closedLayerBytes_ = 0;
 }
 
 void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
 {
     if (!complete_) return;
     platform::StrokeList& strokes = layers_.back().strokes;
-    if (strokes.Bytes() > kMaxBytes) {
+    if (closedLayerBytes_ + strokes.Bytes() > maxBytes_) {
         complete_ = false;
         return;
     }
@@ -33,6 +34,7 @@ void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
 void FigureRecord::AddMessage(const QString& text, QPoint at)
 {
     layers_.back().message = FigureMessage{text, at, background_};
+    closedLayerBytes_ += layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
     layers_.emplace_back();
 }
 

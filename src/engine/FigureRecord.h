@@ -31,10 +31,11 @@ struct FigureLayer {
 
 class FigureRecord {
 public:
-    // At most this much memory is spent; beyond it the record stops and says it is incomplete.
+    // About 32 million continuing segments; beyond the bound the record stops and says it is
+    // incomplete, so a figure left drawing for hours cannot take all memory.
     static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
-    FigureRecord();
+    explicit FigureRecord(std::size_t maxBytes = kMaxBytes);
 
     void Clear(Color background);
     void AddSegment(Color color, int width, QPoint from, QPoint to);
@@ -51,6 +52,8 @@ private:
     Color background_ = kWhite;
     std::vector<FigureLayer> layers_;
     bool complete_ = true;
+    std::size_t maxBytes_;
+    std::size_t closedLayerBytes_ = 0;
 };
 
 // The record of DrawingBitmap, white and empty as the picture is created.

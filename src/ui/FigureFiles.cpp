@@ -105,7 +105,9 @@ std::optional<std::string> EmbeddedScript(const QString& path)
 {
     QImageReader reader(path, "png");
     if (!reader.canRead()) return std::nullopt;
-    const QString script = reader.text(kScriptKey);
-    if (script.isEmpty()) return std::nullopt;
-    return script.toLatin1().toStdString();
+    // Qt's reader folds the line ends of a text chunk into blanks; the settings script holds no
+    // blanks of its own, so each blank-separated word is one of its lines.
+    const QStringList lines = reader.text(kScriptKey).split(' ', Qt::SkipEmptyParts);
+    if (lines.isEmpty()) return std::nullopt;
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "SettingsScript.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "LineWidthText.h"
 #include "NumberReading.h"
 #include "NumberRules.h"
+#include "Pictures.h"
 #include "Set1.h"
 
 namespace {
@@ -41,20 +43,21 @@ private:
 
 std::string RevolutionsText(double revolutions)
 {
-    // 21 significant digits always read back to the same value through the extended reading.
     char text[40];
-    for (int digits = 1; digits <= 21; ++digits) {
-        std::snprintf(text, sizeof text, "%.*Lg", digits, static_cast<long double>(revolutions));
-        if (ReadBack(text) == revolutions) break;
-    }
+    const auto end = std::to_chars(text, text + sizeof text, revolutions).ptr;
+    std::string shortest(text, end);
+    if (ReadBack(shortest) == revolutions) return shortest;
+    // The extended reading rounds twice on its way to a double; 21 digits always read back.
+    std::snprintf(text, sizeof text, "%.21Lg", static_cast<long double>(revolutions));
     return text;
 }
 
-std::string LineWidthValue(double lineWidth)
+std::string LineWidthValue(double lineWidth, int penWidth)
 {
+    const std::int32_t width = num::Round(lineWidth);
+    if (width < 0) return std::to_string(penWidth);
     const std::string twoDecimals = FormatLineWidth(lineWidth);
-    if (num::Round(ReadBack(twoDecimals)) == num::Round(lineWidth)) return twoDecimals;
-    return std::to_string(num::Round(lineWidth));
+    return num::Round(ReadBack(twoDecimals)) == width ? twoDecimals : std::to_string(width);
 }
 
 std::string SettingsScript()
@@ -78,7 +81,7 @@ std::string SettingsScript()
     script.Line("GRAD", static_cast<std::int32_t>(DrawState.GradMode));
     script.Line("COLOR1", Hex(DrawState.PenColor1));
     script.Line("COLOR2", Hex(DrawState.PenColor2));
-    script.Line("PENW", LineWidthValue(DrawState.LineWidth));
+    script.Line("PENW", LineWidthValue(DrawState.LineWidth, DrawingBitmap->Canvas().PenWidth()));
     script.Line("SPEED", form.ScrollBar1->Position());
     script.Line("CIRCLE", form.DrawFlag1->Checked());
     script.Line("START");

@@ -11,6 +11,6 @@ std::string SettingsScript();
 // The parts that have a choice to make, for the tests.
 // The revolutions as the shortest decimal that reads back to the same double.
 std::string RevolutionsText(double revolutions);
-// The line width as PENW writes it, or the whole pen width where two decimals would round to
-// another pen.
-std::string LineWidthValue(double lineWidth);
+// The line width as PENW writes it; the whole pen width where two decimals would round to another
+// pen, and the pen the picture keeps (`penWidth`) where the width is negative and so ignored.
+std::string LineWidthValue(double lineWidth, int penWidth);
