@@ -1,0 +1,237 @@
+// The ファイル menu driven through its real file dialogs, and files dropped on the main window,
+// which start the program anew as a process of its own.
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <csignal>
+
+#include "FigureFiles.h"
+#include "FileMenu.h"
+#include "HandOff.h"
+#include "ScriptFixture.h"
+#include "SettingsScript.h"
+
+namespace {
+
+// Answers the file dialog once it is open: chooses the name, or cancels for none. Never from
+// inside a segment's refresh, where a test that waits would hold the worker.
+void AnswerFileDialog(const QString& path, const std::function<void()>& whileOpen = {})
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || platform::HandOff::Instance().Serving()) return;
+        poll->stop();
+        poll->deleteLater();
+        if (whileOpen) whileOpen();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
+    });
+    poll->start(5);
+}
+
+// The processes of the built program that were started with this one argument.
+std::vector<pid_t> ProgramsWith(const QString& argument)
+{
+    const QByteArray wanted = QByteArray(GEARPEN_PROGRAM) + '\0' + QFile::encodeName(argument) + '\0';
+    std::vector<pid_t> found;
+    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        bool number = false;
+        const pid_t pid = processes.next().section('/', -1).toInt(&number);
+        QFile cmdline(processes.filePath() + "/cmdline");
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
+            found.push_back(pid);
+    }
+    return found;
+}
+
+void EndPrograms(const QString& argument)
+{
+    for (pid_t pid : ProgramsWith(argument)) ::kill(pid, SIGKILL);
+}
+
+class FileMenu : public ScriptFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        SetProgramFile(GEARPEN_PROGRAM);
+    }
+
+    // A script that a new program runs: it leaves the picture `name`.png beside itself.
+    QString MarkingScript(const QString& name)
+    {
+        return WriteScript("SAVE=" + name.toStdString() + ".png\r\nEXIT\r\n", name + ".txt");
+    }
+    // Waits until a program started with the argument shows itself, then ends it.
+    bool StartedWith(const QString& argument, const QString& mark = {})
+    {
+        const bool shown = RunEventsUntil([&] {
+            return mark.isEmpty() ? !ProgramsWith(argument).empty() : QFile::exists(mark);
+        });
+        EndPrograms(argument);
+        return shown;
+    }
+
+    static void Drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl("https://example.invalid/remote.txt"), QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(MainForm, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainForm, &drop);
+    }
+
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePicture)
+{
+    QStringList captions;
+    for (const QAction* item : MainForm->N1->actions())
+        captions << (item->isSeparator() ? QString("-") : item->text());
+    EXPECT_EQ(captions, QStringList({"画像を保存…", "ベクター形式で書き出す…",
+                                     "設定をスクリプトとして保存…", "スクリプトを開く…", "-",
+                                     "終了"}));
+
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    AnswerFileDialog(dir.filePath("keyed.png"));
+    QTest::keyClick(MainForm, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("keyed.png")); }));
+}
+
+struct Item {
+    const char* name;
+    QAction* TMainForm::*action;
+    const char* typed;    // in the dialog
+    const char* written;  // the file that results
+};
+
+const Item kItems[] = {
+    {"PictureGetsPngByDefault", &TMainForm::SaveImage1, "picture", "picture.png"},
+    {"PictureAsBmp", &TMainForm::SaveImage1, "picture.bmp", "picture.bmp"},
+    {"VectorsGetSvgByDefault", &TMainForm::Export1, "figure", "figure.svg"},
+    {"VectorsAsPdf", &TMainForm::Export1, "figure.pdf", "figure.pdf"},
+    {"SettingsGetTxtByDefault", &TMainForm::SaveSettings1, "settings", "settings.txt"},
+};
+
+class MenuItem : public FileMenu, public ::testing::WithParamInterface<Item> {};
+
+void PrintTo(const Item& item, std::ostream* out) { *out << item.name; }
+
+TEST_P(MenuItem, WritesTheChosenFile)
+{
+    SetForm1->Hasu2->SetPosition(44);
+    const Item& item = GetParam();
+    AnswerFileDialog(dir.filePath(item.typed));
+    (MainForm->*item.action)->trigger();
+    EXPECT_TRUE(errors.empty());
+    const QString written = dir.filePath(item.written);
+    const QByteArray bytes = Contents(written);
+    if (IsPictureName(written)) {
+        EXPECT_EQ(DifferingPixels(QImage(written).convertToFormat(QImage::Format_RGB32),
+                                  DrawingBitmap->Image()), 0);
+    } else if (IsVectorName(written)) {
+        EXPECT_TRUE(bytes.startsWith("%PDF-") || bytes.contains("<svg")) << item.written;
+    } else {
+        EXPECT_EQ(bytes.toStdString(), SettingsScript());
+        EXPECT_TRUE(bytes.contains("\r\nN2=44\r\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MenuItem, ::testing::ValuesIn(kItems),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileMenu, CancelWritesNothingAndAWrongTypeIsReported)
+{
+    AnswerFileDialog({});
+    MainForm->SaveImage1->trigger();
+    AnswerFileDialog(dir.filePath("picture.svg"));
+    MainForm->SaveImage1->trigger();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].text.contains("picture.svg"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(FileMenu, DrawingGoesOnWhileTheDialogIsOpen)
+{
+    SetForm1->ScrollBar1->SetPosition(1);
+    SetForm1->AutoLimit->SetChecked(false);
+    SetForm1->DrawRange->SetText("1000");  // a run that outlasts the test
+    bool advanced = false;
+    AnswerFileDialog({}, [&] {
+        const double before = DrawState.TurnAngle;
+        advanced = RunEventsUntil([&] { return DrawState.TurnAngle != before; }, 5000);
+    });
+    // Chosen inside a segment's refresh, while the worker waits for it.
+    const auto present = hooks::PresentOnClient;
+    bool chosen = false;
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture) {
+        present(x, y, picture);
+        if (chosen || !platform::HandOff::Instance().Serving()) return;
+        chosen = true;
+        MainForm->SaveImage1->trigger();
+    };
+    SetForm1->StartBtn->click();
+    RunEventsUntil([&] { return advanced; }, 10000);
+    hooks::PresentOnClient = present;
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(advanced);
+}
+
+TEST_F(FileMenu, OpenScriptStartsANewProgramWithIt)
+{
+    const QString script = MarkingScript("opened");
+    AnswerFileDialog(script);
+    MainForm->OpenScript1->trigger();
+    EXPECT_TRUE(StartedWith(script, dir.filePath("opened.png")));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FileMenu, DroppedScriptOrSavedPictureStartsANewProgram)
+{
+    const QString script = MarkingScript("dropped");
+    Drop(script);
+    EXPECT_TRUE(StartedWith(script, dir.filePath("dropped.png")));
+
+    const QString saved = dir.filePath("saved.png");
+    SavePicture(saved);
+    Drop(saved);
+    EXPECT_TRUE(StartedWith(saved));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FileMenu, DroppedFileWithNothingToRunIsReported)
+{
+    const QString plain = dir.filePath("plain.png");
+    ASSERT_TRUE(Plain(qRgb(1, 2, 3)).save(plain));
+    for (const QString& path : {plain, dir.path()}) {
+        errors.clear();
+        Drop(path);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].text.contains(path));
+        EXPECT_TRUE(ProgramsWith(path).empty());
+    }
+}
+
+}  // namespace
