@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "DrawState.h"
-#include "NumberRules.h"
-#include "Pictures.h"
 
 FigureRecord::FigureRecord(std::size_t maxBytes) : maxBytes_(maxBytes) { layers_.emplace_back(); }
 
@@ -63,15 +60,3 @@ FigureRecord& DrawnFigure()
     static FigureRecord* const record = new FigureRecord;
     return *record;
 }
-
-void RecordSegment()
-{
-    const int cx = DrawState.CenterX;
-    const int cy = DrawState.CenterY;
-    DrawnFigure().AddSegment(
-        DrawState.CurrentColor, DrawingBitmap->Canvas().PenWidth(),
-        QPoint(num::Round(DrawState.PrevPenX) + cx, num::Round(DrawState.PrevPenY) + cy),
-        QPoint(num::Round(DrawState.PenX) + cx, num::Round(DrawState.PenY) + cy));
-}
-
-void RecordClear() { DrawnFigure().Clear(DrawState.BackColor); }

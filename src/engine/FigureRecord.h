@@ -58,8 +58,3 @@ private:
 
 // The record of DrawingBitmap, white and empty as the picture is created.
 FigureRecord& DrawnFigure();
-
-// DrawSegment's line, as DrawState and the drawing picture's pen describe it.
-void RecordSegment();
-// ClearDrawing's fill with BackColor.
-void RecordClear();

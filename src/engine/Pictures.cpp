@@ -54,7 +54,7 @@ void ClearDrawing()
     canvas.SetBrushColor(DrawState.BackColor);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(0, 0, DrawingBitmap->Width(), DrawingBitmap->Height());
-    RecordClear();
+    DrawnFigure().Clear(DrawState.BackColor);
 }
 
 void DrawGears()
@@ -118,9 +118,11 @@ void DrawSegment()
     canvas.SetPenColor(DrawState.CurrentColor);
     const int cx = DrawState.CenterX;
     const int cy = DrawState.CenterY;
-    canvas.MoveTo(num::Round(DrawState.PrevPenX) + cx, num::Round(DrawState.PrevPenY) + cy);
-    canvas.LineTo(num::Round(DrawState.PenX) + cx, num::Round(DrawState.PenY) + cy);
-    RecordSegment();
+    const QPoint from(num::Round(DrawState.PrevPenX) + cx, num::Round(DrawState.PrevPenY) + cy);
+    const QPoint to(num::Round(DrawState.PenX) + cx, num::Round(DrawState.PenY) + cy);
+    canvas.MoveTo(from.x(), from.y());
+    canvas.LineTo(to.x(), to.y());
+    DrawnFigure().AddSegment(DrawState.CurrentColor, canvas.PenWidth(), from, to);
     if (DrawState.PrintMode) hooks::PrintSegment();
 
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return;
