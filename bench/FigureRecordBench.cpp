@@ -21,8 +21,9 @@ const std::vector<QPoint>& FigurePath()
     static const std::vector<QPoint> path = [] {
         std::vector<QPoint> points{QPoint(550, 300)};
         for (double t = 0; points.size() <= kSegments; t += 0.003) {
-            const QPoint p(300 + static_cast<int>(std::lround(250 * std::cos(t) * std::cos(t / 97))),
-                           300 + static_cast<int>(std::lround(250 * std::sin(t))));
+            const auto x = std::lround(250 * std::cos(t) * std::cos(t / 97));
+            const auto y = std::lround(250 * std::sin(t));
+            const QPoint p(300 + static_cast<int>(x), 300 + static_cast<int>(y));
             if (p != points.back()) points.push_back(p);
         }
         return points;

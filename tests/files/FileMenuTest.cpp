@@ -44,7 +44,8 @@ void AnswerFileDialog(const QString& path, const std::function<void()>& whileOpe
 // The processes of the built program that were started with this one argument.
 std::vector<pid_t> ProgramsWith(const QString& argument)
 {
-    const QByteArray wanted = QByteArray(GEARPEN_PROGRAM) + '\0' + QFile::encodeName(argument) + '\0';
+    const QByteArray wanted =
+        QByteArray(GEARPEN_PROGRAM) + '\0' + QFile::encodeName(argument) + '\0';
     std::vector<pid_t> found;
     QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
     while (processes.hasNext()) {

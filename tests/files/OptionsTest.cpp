@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Answer{"--version", "gearpen " GEARPEN_VERSION "\n"},
                       Answer{"--help", "使い方: gearpen [スクリプト]"},
                       Answer{"--help", "SAVE=名前"}, Answer{"--help", "--version"}),
-    [](const auto& info) { return std::string(info.param.option + 2) + std::to_string(info.index); });
+    [](const auto& info) {
+        return std::string(info.param.option + 2) + std::to_string(info.index);
+    });
 
 class ScriptNamedLikeAnOption : public ::testing::TestWithParam<const char*> {};
 

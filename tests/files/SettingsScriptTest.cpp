@@ -34,10 +34,10 @@ TEST_F(SettingsScriptFile, DesignedCommandsInOrderWithCrLfReadBackByTheReader)
     // by CR.
     EXPECT_TRUE(std::ranges::all_of(script, [](char c) { return c > 0 && c < 0x7F; }));
     EXPECT_TRUE(script.ends_with("START\r\n"));
-    for (std::size_t at = script.find('\n'); at != std::string::npos; at = script.find('\n', at + 1))
-        EXPECT_EQ(script[at - 1], '\r') << at;
-    for (std::size_t at = script.find('\r'); at != std::string::npos; at = script.find('\r', at + 1))
-        EXPECT_EQ(script[at + 1], '\n') << at;
+    for (std::size_t at = 0; at < script.size(); ++at) {
+        if (script[at] == '\n') EXPECT_EQ(script[at - 1], '\r') << at;
+        if (script[at] == '\r') EXPECT_EQ(script[at + 1], '\n') << at;
+    }
 
     ScriptFile file;
     ASSERT_TRUE(file.Open(WriteScript(script).toStdString()));
@@ -69,9 +69,9 @@ TEST(RevolutionsText, ShortestDecimalThatReadsBackToTheSameDouble)
         double revolutions;
         const char* text;  // nullptr: only the reading back is checked
     };
-    const Case cases[] = {{10, "10"},    {2.5, "2.5"},      {0.1, "0.1"},   {0, "0"},
-                          {1e300, "1e+300"}, {1e-7, "1e-07"}, {1.0 / 3, nullptr}, {0.1 + 0.2, nullptr},
-                          {123456789.123456789, nullptr}};
+    const Case cases[] = {{10, "10"},         {2.5, "2.5"},       {0.1, "0.1"},
+                          {0, "0"},           {1e300, "1e+300"},  {1e-7, "1e-07"},
+                          {1.0 / 3, nullptr}, {0.1 + 0.2, nullptr}, {123456789.123456789, nullptr}};
     for (const Case& c : cases) {
         const std::string text = RevolutionsText(c.revolutions);
         EXPECT_EQ(num::Store(ReadReal(text)), c.revolutions) << text;

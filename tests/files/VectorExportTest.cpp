@@ -23,7 +23,10 @@ int Distance(QRgb a, QRgb b)
 }
 
 // An antialiased pixel belongs to the line when it is nearer the line's colour than the ground.
-bool Shows(QRgb rendered, QRgb line) { return Distance(rendered, line) < Distance(rendered, kBackground); }
+bool Shows(QRgb rendered, QRgb line)
+{
+    return Distance(rendered, line) < Distance(rendered, kBackground);
+}
 
 bool AnyNear(const QImage& image, int x, int y, const std::function<bool(QRgb)>& test)
 {
