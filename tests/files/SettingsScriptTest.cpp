@@ -35,8 +35,8 @@ TEST_F(SettingsScriptFile, DesignedCommandsInOrderWithCrLfReadBackByTheReader)
     EXPECT_TRUE(std::ranges::all_of(script, [](char c) { return c > 0 && c < 0x7F; }));
     EXPECT_TRUE(script.ends_with("START\r\n"));
     for (std::size_t at = 0; at < script.size(); ++at) {
-        const bool lineEnd = script[at] == '\r' || script[at] == '\n';
-        if (lineEnd) EXPECT_EQ(script.substr(script[at] == '\r' ? at : at - 1, 2), "\r\n") << at;
+        if (script[at] != '\r' && script[at] != '\n') continue;
+        EXPECT_EQ(script.substr(script[at] == '\r' ? at : at - 1, 2), "\r\n") << at;
     }
 
     ScriptFile file;
