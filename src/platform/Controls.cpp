@@ -3,11 +3,11 @@
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QWindow>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "Canvas.h"
@@ -243,10 +243,6 @@ void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHe
     window->move(left, top);
     window->resize(outerWidth - kFrameWidth, outerHeight - kFrameHeight);
 }
-
-}  // namespace platform
-
-namespace platform {
 
 void WaitUntilExposed(std::initializer_list<QWidget*> windows)
 {

@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
