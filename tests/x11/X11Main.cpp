@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "XServer.h"
 
@@ -23,11 +24,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
+    // Never destroyed, as in the program, which ends without tearing Qt down.
+    new QApplication(argc, argv);
+    const int result = RUN_ALL_TESTS();
     x11::StopServer();
-    return result;
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
