@@ -185,7 +185,7 @@ TEST_F(ControlWindow, ColourPanelsOpenTheirDialogForTheLeftButtonSpaceAndReturnO
         {"Enter", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Enter); }, 1},
         {"a letter", [](QWidget* p) { QTest::keyClick(p, Qt::Key_A); }, 0},
     };
-    for (QWidget* panel : {static_cast<QWidget*>(SetForm1->Panel1), static_cast<QWidget*>(SetForm1->Panel3)})
+    for (platform::ColorPanel* panel : {SetForm1->Panel1, SetForm1->Panel3})
         for (const Case& c : cases)
             EXPECT_EQ(ColorDialogsOpenedBy([&] { c.give(panel); }), c.dialogs) << c.input;
     EXPECT_EQ(DrawState.PenColor1, kBlack);  // every dialog was cancelled

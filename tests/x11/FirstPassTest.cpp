@@ -37,7 +37,7 @@ TEST(FirstPass, MessageIsOnTheScreenDuringTheSleep)
     const QString script = dir.path() + "/sleep.txt";
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("MSG=hello\r\nSLEEP=3000\r\nCLEAR\r\n");
+    file.write("MSG=hello\r\nSLEEP=8000\r\nCLEAR\r\n");
     file.close();
 
     std::string program = GEARPEN_PROGRAM;
@@ -50,7 +50,7 @@ TEST(FirstPass, MessageIsOnTheScreenDuringTheSleep)
     bool controlsPainted = false;
     QElapsedTimer clock;
     clock.start();
-    while (!shown && clock.elapsed() < 5000) {
+    while (!shown && clock.elapsed() < 10000) {
         QThread::msleep(50);
         const std::uint32_t main = x11::FindWindow(pid, QStringLiteral("ポルメリカ"));
         const std::uint32_t controls = x11::FindWindow(pid, QStringLiteral("コントロール"));

@@ -18,15 +18,19 @@ struct Control {
 std::vector<Control> DesignedTabOrder()
 {
     TSetForm1* f = SetForm1;
-    return {{"ScrollBar1", f->ScrollBar1}, {"DrawFlag1", f->DrawFlag1}, {"Hasu1", f->Hasu1},
-            {"Hasu2", f->Hasu2},           {"Internal", f->Internal},   {"Edit1", f->Edit1},
-            {"Edit2", f->Edit2},           {"PenPos", f->PenPos},       {"Edit3", f->Edit3},
-            {"DrawRange", f->DrawRange},   {"StartAngle1", f->StartAngle1},
-            {"StartAngle2", f->StartAngle2}, {"StartBtn", f->StartBtn}, {"StopBtn", f->StopBtn},
-            {"Angle1", f->Angle1},         {"Angle2", f->Angle2},       {"SpeedT", f->SpeedT},
-            {"Panel1", f->Panel1},         {"Panel2", f->Panel2},       {"GradModeList", f->GradModeList},
-            {"Panel3", f->Panel3},         {"ClearBtn", f->ClearBtn},   {"Edit4", f->Edit4},
-            {"Button1", f->Button1},       {"PrintCB", f->PrintCB},     {"Button2", f->Button2},
+    return {{"ScrollBar1", f->ScrollBar1},   {"DrawFlag1", f->DrawFlag1},
+            {"Hasu1", f->Hasu1},             {"Hasu2", f->Hasu2},
+            {"Internal", f->Internal},       {"Edit1", f->Edit1},
+            {"Edit2", f->Edit2},             {"PenPos", f->PenPos},
+            {"Edit3", f->Edit3},             {"DrawRange", f->DrawRange},
+            {"StartAngle1", f->StartAngle1}, {"StartAngle2", f->StartAngle2},
+            {"StartBtn", f->StartBtn},       {"StopBtn", f->StopBtn},
+            {"Angle1", f->Angle1},           {"Angle2", f->Angle2},
+            {"SpeedT", f->SpeedT},           {"Panel1", f->Panel1},
+            {"Panel2", f->Panel2},           {"GradModeList", f->GradModeList},
+            {"Panel3", f->Panel3},           {"ClearBtn", f->ClearBtn},
+            {"Edit4", f->Edit4},             {"Button1", f->Button1},
+            {"PrintCB", f->PrintCB},         {"Button2", f->Button2},
             {"AutoLimit", f->AutoLimit}};
 }
 
@@ -51,8 +55,9 @@ TEST_F(Keyboard, TabWalksTheControlWindowInTheDesignedOrder)
 
     ASSERT_TRUE(Focus(SetForm1->ScrollBar1));
     std::vector<std::string> walked{NameOf(QApplication::focusWidget())};
-    const auto connection = QObject::connect(qApp, &QApplication::focusChanged,
-                                             [&](QWidget*, QWidget* now) { walked.push_back(NameOf(now)); });
+    const auto connection =
+        QObject::connect(qApp, &QApplication::focusChanged,
+                         [&](QWidget*, QWidget* now) { walked.push_back(NameOf(now)); });
     QStringList keys{"key", "--delay", "5"};
     for (size_t i = 1; i < expected.size(); ++i) keys << "Tab";
     ASSERT_TRUE(x11::Xdotool(keys));
@@ -72,9 +77,12 @@ TEST_F(Keyboard, ScrollBarKeysMoveAsDesigned)
         const char* key;  // the X key name
         int (*expected)(const QScrollBar* bar, int from);
     };
-    const Bar bars[] = {{"ScrollBar1", SetForm1->ScrollBar1, 15}, {"Hasu1", SetForm1->Hasu1, 150},
-                        {"Hasu2", SetForm1->Hasu2, 150},          {"PenPos", SetForm1->PenPos, 150},
-                        {"StartAngle1", SetForm1->StartAngle1, 0}, {"StartAngle2", SetForm1->StartAngle2, 0}};
+    const Bar bars[] = {{"ScrollBar1", SetForm1->ScrollBar1, 15},
+                        {"Hasu1", SetForm1->Hasu1, 150},
+                        {"Hasu2", SetForm1->Hasu2, 150},
+                        {"PenPos", SetForm1->PenPos, 150},
+                        {"StartAngle1", SetForm1->StartAngle1, 0},
+                        {"StartAngle2", SetForm1->StartAngle2, 0}};
     const Move moves[] = {
         {"Home", [](const QScrollBar* bar, int) { return bar->minimum(); }},
         {"End", [](const QScrollBar* bar, int) { return bar->maximum(); }},
@@ -100,8 +108,9 @@ TEST_F(Keyboard, ScrollBarKeysMoveAsDesigned)
 
 TEST_F(Keyboard, FocusedPanelsAndScrollBarsShowAMark)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{SetForm1->Panel1, SetForm1->Panel3,
-                                                            SetForm1->Hasu1, SetForm1->ScrollBar1}) {
+    const std::initializer_list<QWidget*> controls{SetForm1->Panel1, SetForm1->Panel3,
+                                                   SetForm1->Hasu1, SetForm1->ScrollBar1};
+    for (QWidget* control : controls) {
         SCOPED_TRACE(NameOf(control));
         ASSERT_TRUE(Focus(SetForm1->StartBtn));
         const QImage plain = control->grab().toImage();

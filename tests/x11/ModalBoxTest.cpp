@@ -61,7 +61,8 @@ TEST_F(ModalBoxes, OneClickOnAFailingScrollBarRunsItsHandlerOnceAndShowsOneBox)
         ASSERT_TRUE(x11::Xdotool({"mousemove", "--sync", QString::number(at.x()),
                                   QString::number(at.y()), "click", "1"}));
         // Long enough for the bar's auto-repeat (500 ms, then every 50 ms) to show itself.
-        RunEventsUntil([&] { return watching.elapsed() > 1500 && !QApplication::activeModalWidget(); });
+        RunEventsUntil(
+            [&] { return watching.elapsed() > 1500 && !QApplication::activeModalWidget(); });
         EXPECT_EQ(boxes.shown, 1);
         EXPECT_EQ(SetForm1->Hasu1->Position(), before + click.step);
         EXPECT_EQ(DrawState.FixedTeeth, before + click.step);
