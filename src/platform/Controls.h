@@ -35,7 +35,7 @@ public:
 
 protected:
     // The designed keys: Home and End to the ends, Left and Up one step down, Right and Down one
-    // step up, Page Up and Page Down one page. Qt's horizontal bar would swap Up and Down.
+    // step up, Page Up and Page Down one page. Qt's horizontal bar would swap Left and Right.
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
