@@ -16,11 +16,15 @@ public:
     BoxCounter() { qApp->installEventFilter(this); }
     ~BoxCounter() override { qApp->removeEventFilter(this); }
     int shown = 0;
+    QString text;  // the last box's
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) ++shown;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() != QEvent::Show || !box) return false;
+        ++shown;
+        text = box->text();
         return false;
     }
 };
@@ -64,6 +68,7 @@ TEST_F(ModalBoxes, OneClickOnAFailingScrollBarRunsItsHandlerOnceAndShowsOneBox)
         RunEventsUntil(
             [&] { return watching.elapsed() > 1500 && !QApplication::activeModalWidget(); });
         EXPECT_EQ(boxes.shown, 1);
+        EXPECT_EQ(boxes.text, QStringLiteral("不正な浮動小数点数演算命令."));
         EXPECT_EQ(SetForm1->Hasu1->Position(), before + click.step);
         EXPECT_EQ(DrawState.FixedTeeth, before + click.step);
     }
