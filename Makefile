@@ -1,7 +1,8 @@
 # The two entry points of the README: `make run` and `make test`.
-# Both install what is missing, configure and build with the presets of CMakePresets.json. `make run`
-# (and `make package`) build the program alone, without the test tools (BUILD_TESTING=OFF); `make test`
-# adds the tests and benchmarks to the same build tree, so the program is compiled once for both.
+# Both install what is missing, configure and build with the presets of CMakePresets.json.
+# `make run` (and `make package`) build the program alone, without the test tools
+# (BUILD_TESTING=OFF); `make test` adds the tests and benchmarks to the same build tree, so the
+# program is compiled once for both.
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 

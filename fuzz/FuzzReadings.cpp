@@ -3,6 +3,7 @@
 // digits, then count how many the limit lets in), the real reading against glibc's strtold on
 // the digits and the exponent the rules select.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -23,8 +24,8 @@ constexpr std::string_view kHexDigits = "0123456789ABCDEFabcdef";
 
 [[noreturn]] void Mismatch(std::string_view text, const char* what)
 {
-    std::fprintf(stderr, "%s for the %zu bytes \"%.*s\"\n", what, text.size(), static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "%s for the %zu bytes \"%.*s\"\n", what, text.size(),
+                 static_cast<int>(text.size()), text.data());
     std::abort();
 }
 
@@ -64,7 +65,8 @@ std::int32_t ExpectedInteger(std::string_view text)
     if (!signTaken && TakeOne(text, '$')) {
         // Leading zeros cost nothing; the ninth significant digit is refused.
         const std::string_view significant = WithoutLeadingZeros(TakeRun(text, kHexDigits));
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Number(significant.substr(0, 8), 16)));
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(Number(significant.substr(0, 8), 16)));
     }
     const std::string_view run = TakeRun(text, kDigits);
     const std::string_view significant = WithoutLeadingZeros(run);
@@ -86,7 +88,10 @@ struct RealReference {
     std::size_t digitCount = 0;
 };
 
-Real StrToLd(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+Real StrToLd(const std::string& text)
+{
+    return std::strtold(text.c_str(), nullptr);
+}
 
 RealReference ExpectedReal(std::string_view text)
 {
@@ -115,7 +120,8 @@ RealReference ExpectedReal(std::string_view text)
         if (!negativeExponent) TakeOne(text, '+');
         const std::string_view exponentDigits = TakeRun(text, kDigits);
         exponentComplete = !exponentDigits.empty();
-        for (const char c : exponentDigits) exponent = exponent * 10 + static_cast<std::uint32_t>(c - '0');
+        for (const char c : exponentDigits)
+            exponent = exponent * 10 + static_cast<std::uint32_t>(c - '0');
         if (negativeExponent) exponent = 0u - exponent;
     }
     if (!exponentComplete || !text.empty()) {
@@ -123,7 +129,8 @@ RealReference ExpectedReal(std::string_view text)
         return reference;
     }
 
-    const auto power = static_cast<std::int32_t>(exponent - static_cast<std::uint32_t>(fractionDigits));
+    const auto power =
+        static_cast<std::int32_t>(exponent - static_cast<std::uint32_t>(fractionDigits));
     Real value = 0;
     if (power >= 5120) {
         value = std::numeric_limits<Real>::infinity();
@@ -144,13 +151,14 @@ Real RelativeTolerance(std::size_t digitCount)
 
 bool CloseEnough(Real got, Real expected, std::size_t digitCount)
 {
-    return std::fabs(got - expected) <=
-           RelativeTolerance(digitCount) * std::fabs(expected) + std::numeric_limits<Real>::denorm_min();
+    return std::fabs(got - expected) <= RelativeTolerance(digitCount) * std::fabs(expected) +
+                                            std::numeric_limits<Real>::denorm_min();
 }
 
 bool NearTheTop(Real value, std::size_t digitCount)
 {
-    return !(std::fabs(value) < std::numeric_limits<Real>::max() * (1 - RelativeTolerance(digitCount)));
+    return !(std::fabs(value) <
+             std::numeric_limits<Real>::max() * (1 - RelativeTolerance(digitCount)));
 }
 
 void CheckReal(std::string_view text)
@@ -160,18 +168,22 @@ void CheckReal(std::string_view text)
     try {
         got = ReadReal(text);
     } catch (const FloatError& error) {
-        if (error.kind() != FloatError::Kind::Overflow) Mismatch(text, "real reading: an error other than overflow");
+        if (error.kind() != FloatError::Kind::Overflow)
+            Mismatch(text, "real reading: an error other than overflow");
     }
     if (reference.exactDigits) {
-        if (got.has_value() != reference.value.has_value()) Mismatch(text, "real reading: overflow differs from strtold");
-        if (got && !(*got == *reference.value && std::signbit(*got) == std::signbit(*reference.value)))
+        if (got.has_value() != reference.value.has_value())
+            Mismatch(text, "real reading: overflow differs from strtold");
+        if (got &&
+            !(*got == *reference.value && std::signbit(*got) == std::signbit(*reference.value)))
             Mismatch(text, "real reading differs from strtold");
         return;
     }
     // More digits than 64 bits hold: their accumulation rounds, so only closeness can be asked for,
     // and near the top of the range either side may overflow.
     if (got && reference.value) {
-        if (std::isinf(*got) != std::isinf(*reference.value) || std::signbit(*got) != std::signbit(*reference.value) ||
+        if (std::isinf(*got) != std::isinf(*reference.value) ||
+            std::signbit(*got) != std::signbit(*reference.value) ||
             (!std::isinf(*got) && !CloseEnough(*got, *reference.value, reference.digitCount)))
             Mismatch(text, "real reading is far from strtold");
     } else if (got || reference.value) {
@@ -187,7 +199,8 @@ void CheckReal(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (ReadInteger(text) != ExpectedInteger(text)) Mismatch(text, "integer reading differs from the reference");
+    if (ReadInteger(text) != ExpectedInteger(text))
+        Mismatch(text, "integer reading differs from the reference");
     CheckReal(text);
     return 0;
 }
