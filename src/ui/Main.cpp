@@ -55,6 +55,8 @@ TMainForm::TMainForm()
     N1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
     SaveImage1 = N1->addAction(QStringLiteral("画像を保存…"));
     SaveImage1->setShortcut(QKeySequence::Save);
+    // From the control window too, where the user spends most of the time.
+    SaveImage1->setShortcutContext(Qt::ApplicationShortcut);
     Export1 = N1->addAction(QStringLiteral("ベクター形式で書き出す…"));
     SaveSettings1 = N1->addAction(QStringLiteral("設定をスクリプトとして保存…"));
     OpenScript1 = N1->addAction(QStringLiteral("スクリプトを開く…"));

@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePicture)
+TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePictureFromEitherWindow)
 {
     QStringList captions;
     for (const QAction* item : MainForm->N1->actions())
@@ -114,11 +114,14 @@ TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePicture)
                                      "設定をスクリプトとして保存…", "スクリプトを開く…", "-",
                                      "終了"}));
 
-    MainForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
-    AnswerFileDialog(dir.filePath("keyed.png"));
-    QTest::keyClick(MainForm, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("keyed.png")); }));
+    for (QWidget* window : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(SetForm1)}) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const QString path = dir.filePath(window->windowTitle() + ".png");
+        AnswerFileDialog(path);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(RunEventsUntil([&] { return QFile::exists(path); }, 5000)) << window;
+    }
 }
 
 struct Item {

@@ -92,19 +92,25 @@ TEST_F(SavedPicture, CarriesTheScriptThatDrawsItAgain)
     EXPECT_EQ(DifferingPixels(saved, again), 0);
 }
 
-// The worker opens a script only when it is first resumed, so the PNG comes from another program.
+// The worker opens a script only when it is first resumed: the PNG is saved before any run.
 TEST_F(SavedPicture, AsTheScriptArgumentDrawsItsFigureAgain)
 {
-    const QString png = dir.filePath("run.png");
-    const std::string settings = "BG=$404040\r\nCLEAR\r\nN1=110\r\nN2=33\r\nPENW=2\r\n"
-                                 "COLOR1=$00FFFF\r\nSTART\r\n";
-    const QImage saved = PictureOfProgramRun(dir.path(), settings);
-    ASSERT_FALSE(saved.isNull());
-    ASSERT_TRUE(EmbeddedScript(png));
+    SetForm1->Hasu1->SetPosition(110);
+    SetForm1->Hasu2->SetPosition(33);
+    SetForm1->Edit4->SetText("2");
+    DrawState.BackColor = 0x404040;
+    DrawState.PenColor1 = 0x00FFFF;
+    const QString png = dir.filePath("settings.png");
+    SavePicture(png);
+    SetForm1->Hasu2->SetPosition(70);
+
     StartScript(png);
     ASSERT_TRUE(WaitSuspended());
-    EXPECT_EQ(DifferingPixels(saved, DrawingBitmap->Image()), 0);
     EXPECT_EQ(SetForm1->Hasu2->Position(), 33);
+    // Last, since the thread sanitizer allows no new threads after a process is started.
+    const QImage again = PictureOfProgramRun(dir.path(), *EmbeddedScript(png));
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(DifferingPixels(again, DrawingBitmap->Image()), 0);
 }
 
 TEST_F(SavedPicture, OnlyPngCarriesAScript)
