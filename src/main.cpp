@@ -10,10 +10,12 @@
 #include "PrintMode.h"
 #include "Script.h"
 #include "Thread.h"
+#include "ToolkitTranslations.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::LoadToolkitTranslations();
     print::InstallPrintMode();
     InstallScript();
 

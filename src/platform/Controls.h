@@ -49,7 +49,11 @@ public:
     QString Text() const { return text(); }
     // The box's text as the bytes the number readings work on.
     QByteArray Bytes() const { return text().toUtf8(); }
+    // Shows the new text from its first character, however narrow the box.
     void SetText(const QString& text);
+    // The height a single-line box takes from its font: the character height and 4 pixels above
+    // and below for the sunken border.
+    int AutoHeight() const;
     Handler OnChange;
     // Runs for every typed character; a handler that sets the key to 0 keeps it from the box.
     std::function<void(char& key)> OnKeyPress;
@@ -58,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A drop-down list the window draws itself: rows of 14 pixels, plain text 2 pixels in.
 class ListBox : public QComboBox {
 public:
     ListBox(QWidget* parent, const QStringList& items);
@@ -85,6 +90,10 @@ class Button : public QPushButton {
 public:
     Button(const QString& caption, QWidget* parent);
     Handler OnClick;
+
+protected:
+    // Return presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
@@ -92,9 +101,5 @@ QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
 // The modal colour dialog, opened with `initial`; false when the user cancels. Custom colours
 // defined in it stay for the rest of the run.
 bool ChooseColor(QWidget* parent, Color initial, Color* chosen);
-
-// Places a top-level window so its frame has the designed outer size; the frame is estimated from
-// the classic 96-dpi metrics until the window manager reports it.
-void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "Set1.h"
 #include "Thread.h"
 #include "version.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -51,6 +52,7 @@ TMainForm::TMainForm()
     MainMenu1 = menuBar();
     N1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
     Exit1 = N1->addAction(QStringLiteral("終了"));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));

@@ -64,6 +64,28 @@ void ReportPrintedPages()
                  EndRecorder->printed.empty() ? size_t{0} : EndRecorder->printed[0].size());
 }
 
+TEST(ProgramEnd, CtrlQEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            print::InstallPrintMode();
+            CreateWindows();
+            MainForm->show();
+            MainForm->activateWindow();
+            if (!QTest::qWaitForWindowActive(MainForm)) std::_Exit(2);
+            QTimer::singleShot(0, [] { QTest::keyClick(MainForm, Qt::Key_Q, Qt::ControlModifier); });
+            QTimer::singleShot(5000, [] {
+                std::fprintf(stderr, "still running\n");
+                std::_Exit(3);
+            });
+            QApplication::exec();
+            std::fprintf(stderr, "ended\n");
+            EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "ended");
+}
+
 TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

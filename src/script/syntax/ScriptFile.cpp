@@ -11,9 +11,11 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
+// The system's reason follows in its own words (in the C library's language).
 std::string Describe(const char* what, const std::string& path, int error)
 {
-    return std::string(what) + " script file \"" + path + "\": " + std::generic_category().message(error);
+    return "スクリプトファイル「" + path + "」を" + what + "（" +
+           std::generic_category().message(error) + "）";
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ void ScriptFile::Close()
     fd_ = -1;
     lines_.reset();
     // After EINTR the descriptor is released all the same on Linux.
-    if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("cannot close the", path_, errno));
+    if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("閉じられません", path_, errno));
 }
 
 LineSplitter& ScriptFile::Lines()
@@ -80,6 +82,6 @@ std::string_view ScriptFile::Next()
     do {
         count = ::read(fd_, buffer_.data(), buffer_.size());
     } while (count < 0 && errno == EINTR);
-    if (count < 0) throw ScriptFileError(Describe("cannot read the", path_, errno));
+    if (count < 0) throw ScriptFileError(Describe("読み込めません", path_, errno));
     return {buffer_.data(), static_cast<std::size_t>(count)};
 }
