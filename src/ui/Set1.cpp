@@ -173,10 +173,15 @@ void TSetForm1::SetTabOrder()
 void TSetForm1::NameForScreenReaders()
 {
     const std::pair<QWidget*, QLabel*> labelled[] = {
-        {ScrollBar1, Label1}, {SpeedT, Label1},   {Hasu1, Label4},       {Edit1, Label4},
-        {Hasu2, Label5},      {Edit2, Label5},    {PenPos, Label6},      {Edit3, Label6},
-        {DrawRange, Label7},  {StartAngle1, Label9}, {Angle1, Label9},   {StartAngle2, Label10},
-        {Angle2, Label10},    {Panel1, Label11},  {Panel3, Label3},      {Edit4, Label12},
+        {ScrollBar1, Label1},  {SpeedT, Label1},
+        {Hasu1, Label4},       {Edit1, Label4},
+        {Hasu2, Label5},       {Edit2, Label5},
+        {PenPos, Label6},      {Edit3, Label6},
+        {DrawRange, Label7},
+        {StartAngle1, Label9}, {Angle1, Label9},
+        {StartAngle2, Label10}, {Angle2, Label10},
+        {Panel1, Label11},     {Panel3, Label3},
+        {Edit4, Label12},
     };
     // Captions end in a colon where the control follows on the same line; a name does not.
     for (const auto& [control, label] : labelled)
