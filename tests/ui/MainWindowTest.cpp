@@ -79,8 +79,8 @@ TEST(ProgramEnd, CtrlQEndsTheProgram)
                 std::fprintf(stderr, "still running\n");
                 std::_Exit(3);
             });
+            std::at_quick_exit([] { std::fprintf(stderr, "ended\n"); });
             QApplication::exec();
-            std::fprintf(stderr, "ended\n");
             EndProgram();
         },
         ::testing::ExitedWithCode(0), "ended");
