@@ -11,6 +11,20 @@
 
 namespace platform {
 
+// One printed line with the pen it was drawn with.
+struct Stroke {
+    Color color;
+    int width;
+    QPoint from, to;
+    friend bool operator==(const Stroke&, const Stroke&) = default;
+};
+using RecordedPage = std::vector<Stroke>;
+
+// The lines of a page one by one, in drawing order.
+RecordedPage Strokes(const Page& page);
+// A page holding these lines.
+Page PageOf(const RecordedPage& strokes);
+
 class PrinterRecorder : public PrintDevice {
 public:
     explicit PrinterRecorder(PageMetrics metrics) : metrics(metrics) {}
@@ -28,7 +42,7 @@ public:
 
     int opens = 0;
     int setupDialogs = 0;
-    std::vector<Page> printed;
+    std::vector<RecordedPage> printed;
 };
 
 }  // namespace platform

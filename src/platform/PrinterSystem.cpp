@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <span>
 
 #include "Canvas.h"
 
@@ -14,12 +15,11 @@ namespace platform {
 void PlayPage(QPainter& painter, const Page& page)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const Stroke& stroke : page) {
-        painter.setPen(MakePen(stroke.color, stroke.width));
-        // The picture shows nothing for a line of no length, whatever its pen; a PDF page would
-        // show a round dot for a wide one.
-        if (stroke.from != stroke.to) painter.drawLine(stroke.from, stroke.to);
-    }
+    // Wide pens join round, so a polyline inks what its segments with round ends would.
+    page.ForEachPolyline([&painter](Color color, int width, std::span<const QPoint> points) {
+        painter.setPen(MakePen(color, width));
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    });
 }
 
 namespace {
