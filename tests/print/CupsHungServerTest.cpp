@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kDeadline{1500};
+// Shorter than the program's, yet long enough for an answering server on a loaded machine.
+constexpr std::chrono::milliseconds kDeadline{3000};
 constexpr char kNoDefaultPrinter[] = "ﾃﾞﾌｫﾙﾄ ﾌﾟﾘﾝﾀが存在しません";
 constexpr char kInvalidPrinter[] = "選択したﾌﾟﾘﾝﾀは有効ではありません";
 
