@@ -1,7 +1,7 @@
 #pragma once
 
-// A print device for tests: it opens with the metrics it is given, keeps every printed page,
-// and fails where a test tells it to.
+// A print device for tests: it opens with the metrics it is given, keeps every printed page as
+// its lines one by one, and fails where a test tells it to.
 
 #include <optional>
 #include <string>

@@ -39,8 +39,8 @@ bool ScriptFile::Open(const std::string& path) noexcept
         lines_.reset();
     }
     if (path.find('\0') != std::string::npos) return false;
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer. Only a regular file ends:
-    // a device like /dev/zero never would, a FIFO may wait for ever, a folder has no lines.
+    // Only a regular file is read: a device like /dev/zero never ends, a FIFO may wait for ever,
+    // a folder has no lines. Without O_NONBLOCK, opening a FIFO would wait for a writer.
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
