@@ -25,9 +25,10 @@ int main(int argc, char** argv)
         DrawState.ScriptActive = true;
         DrawState.ScriptFileName = argv[1];
     }
+    // The windows are on the screen before the worker may run the script's first pass.
+    ShowMainWindow();
     if (DrawState.ScriptActive) Thread1->Resume();
 
-    MainForm->show();
     app.exec();
     EndProgram();
 }

@@ -1,12 +1,18 @@
 #include "Controls.h"
 
 #include <QColorDialog>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "Canvas.h"
 #include "ErrorBox.h"
+#include "HandOff.h"
 
 namespace platform {
 namespace {
@@ -14,10 +20,26 @@ namespace {
 // A sizeable frame: 4-pixel borders and a 19-pixel caption.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
+constexpr int kLongestExposureWait = 3000;
 
 void RunGuarded(const Handler& handler)
 {
     if (handler) Guarded(handler);
+}
+
+// A dotted inverted frame just inside `box`, the classic focus mark: visible on any colour, and
+// shown whether the focus came by keyboard or by mouse.
+void DrawFocusMark(QWidget* control, const QRect& box)
+{
+    QPainter painter(control);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(box.adjusted(2, 2, -3, -3));
+}
+
+void RunUserHandler(const Handler& handler)
+{
+    if (handler) GuardedUserAction(handler);
 }
 
 }  // namespace
@@ -29,9 +51,59 @@ ScrollBar::ScrollBar(QWidget* parent, int min, int max, int position, int pageSt
     setSingleStep(1);
     setPageStep(pageStep);
     setValue(position);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::valueChanged, this, [this] {
-        if (!settingFromCode_) RunGuarded(OnChange);
+        if (!settingFromCode_) UserChange();
     });
+}
+
+void ScrollBar::UserChange()
+{
+    if (!OnChange) return;
+    try {
+        OnChange();
+    } catch (const std::exception& error) {
+        // A box that opens while the button is down takes its release, and the bar would go on
+        // repeating behind the box: one step, one box.
+        EndMouseAction();
+        ReportUserFailure(error);
+    }
+}
+
+void ScrollBar::EndMouseAction()
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), mapToGlobal(QPointF()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QScrollBar::mouseReleaseEvent(&release);
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+    default: QScrollBar::keyPressEvent(event); return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) return;
+    // The style draws no focus on a scroll bar: mark the thumb.
+    QStyleOptionSlider bar;
+    initStyleOption(&bar);
+    DrawFocusMark(this, style()->subControlRect(QStyle::CC_ScrollBar, &bar,
+                                                QStyle::SC_ScrollBarSlider, this));
 }
 
 void ScrollBar::SetPosition(int position)
@@ -47,7 +119,7 @@ void ScrollBar::SetPosition(int position)
 CheckBox::CheckBox(const QString& caption, QWidget* parent, bool checked) : QCheckBox(caption, parent)
 {
     setChecked(checked);
-    connect(this, &QCheckBox::clicked, this, [this] { RunGuarded(OnClick); });
+    connect(this, &QCheckBox::clicked, this, [this] { RunUserHandler(OnClick); });
 }
 
 void CheckBox::SetChecked(bool checked)
@@ -59,7 +131,7 @@ void CheckBox::SetChecked(bool checked)
 
 EditBox::EditBox(QWidget* parent, const QString& text) : QLineEdit(text, parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { RunGuarded(OnChange); });
+    connect(this, &QLineEdit::textEdited, this, [this] { RunUserHandler(OnChange); });
 }
 
 void EditBox::SetText(const QString& text)
@@ -76,7 +148,7 @@ void EditBox::keyPressEvent(QKeyEvent* event)
         const QString typed = event->text();
         if (enter || (!typed.isEmpty() && typed.at(0).unicode() < 0x80)) {
             char key = enter ? '\r' : static_cast<char>(typed.at(0).unicode());
-            Guarded([&] { OnKeyPress(key); });
+            GuardedUserAction([&] { OnKeyPress(key); });
             if (key == 0) return;
         }
     }
@@ -88,7 +160,7 @@ ListBox::ListBox(QWidget* parent, const QStringList& items) : QComboBox(parent)
     addItems(items);
     setCurrentIndex(-1);
     setMaxVisibleItems(3);
-    connect(this, &QComboBox::activated, this, [this] { RunGuarded(OnChange); });
+    connect(this, &QComboBox::activated, this, [this] { RunUserHandler(OnChange); });
 }
 
 void ListBox::SetItemIndex(int index)
@@ -117,13 +189,37 @@ void ColorPanel::SetFace(Color color)
 void ColorPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint())) RunGuarded(OnClick);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        UserClick();
+}
+
+void ColorPanel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: UserClick(); break;
+    default: QFrame::keyPressEvent(event);
+    }
+}
+
+void ColorPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus()) return;
+    DrawFocusMark(this, rect());
+}
+
+void ColorPanel::UserClick()
+{
+    // The click may be served inside a refresh: the dialog opens once the worker is free.
+    HandOff::Instance().AfterServing([this] { RunUserHandler(OnClick); });
 }
 
 Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { RunGuarded(OnClick); });
+    connect(this, &QPushButton::clicked, this, [this] { RunUserHandler(OnClick); });
 }
 
 QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top)
@@ -146,6 +242,24 @@ void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHe
 {
     window->move(left, top);
     window->resize(outerWidth - kFrameWidth, outerHeight - kFrameHeight);
+}
+
+void WaitUntilExposed(std::initializer_list<QWidget*> windows)
+{
+    const auto exposed = [windows] {
+        return std::all_of(windows.begin(), windows.end(), [](QWidget* window) {
+            return window->windowHandle() && window->windowHandle()->isExposed();
+        });
+    };
+    if (exposed()) return;
+    const QDeadlineTimer deadline(kLongestExposureWait);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (exposed() || deadline.hasExpired()) loop.quit();
+    });
+    check.start(5);
+    loop.exec();
 }
 
 }  // namespace platform

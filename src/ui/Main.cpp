@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -10,6 +9,7 @@
 
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "HandOff.h"
 #include "Hooks.h"
 #include "Pictures.h"
 #include "PrintMode.h"
@@ -76,10 +76,11 @@ void TMainForm::FormCreate()
     CreateWorker();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void TMainForm::closeEvent(QCloseEvent*)
 {
-    QMainWindow::closeEvent(event);
-    QApplication::quit();
+    // Ended here, not by leaving the message loop: the close may come inside a wait that never
+    // returns to it (Clear's wait for a worker that does not answer).
+    EndProgram();
 }
 
 void TMainForm::FormPaint() { PresentDisplay(); }
@@ -95,7 +96,11 @@ void TMainForm::N2Click()
     SetForm1->activateWindow();
 }
 
-void TMainForm::N5Click() { OKBottomDlg->exec(); }
+void TMainForm::N5Click()
+{
+    // Opened inside a refresh, the box's loop would hold the worker: open it once it is free.
+    platform::HandOff::Instance().AfterServing([] { OKBottomDlg->exec(); });
+}
 
 void CreateWindows()
 {
@@ -104,6 +109,12 @@ void CreateWindows()
     OKBottomDlg = new TOKBottomDlg;
     SetForm1->show();
     SetForm1->SetParameters();
+}
+
+void ShowMainWindow()
+{
+    MainForm->show();
+    platform::WaitUntilExposed({MainForm, SetForm1});
 }
 
 void EndProgram()

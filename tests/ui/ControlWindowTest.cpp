@@ -153,6 +153,44 @@ TEST_F(ControlWindow, ColourChosenAndCancelled)
     EXPECT_EQ(DrawingBitmap->Image().pixel(5, 5), qRgb(0, 0, 255));  // wiped in the new colour
 }
 
+// How many colour dialogs `action` opens; each is cancelled.
+int ColorDialogsOpenedBy(const std::function<void()>& action)
+{
+    int opened = 0;
+    auto cancel = RunWhileModal([&opened] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            dialog->reject();
+        }
+        return false;
+    });
+    action();
+    QApplication::processEvents();
+    return opened;
+}
+
+TEST_F(ControlWindow, ColourPanelsOpenTheirDialogForTheLeftButtonSpaceAndReturnOnly)
+{
+    struct Case {
+        const char* input;
+        void (*give)(QWidget* panel);
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"left button", [](QWidget* p) { QTest::mouseClick(p, Qt::LeftButton); }, 1},
+        {"right button", [](QWidget* p) { QTest::mouseClick(p, Qt::RightButton); }, 0},
+        {"middle button", [](QWidget* p) { QTest::mouseClick(p, Qt::MiddleButton); }, 0},
+        {"Space", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Space); }, 1},
+        {"Return", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Return); }, 1},
+        {"Enter", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Enter); }, 1},
+        {"a letter", [](QWidget* p) { QTest::keyClick(p, Qt::Key_A); }, 0},
+    };
+    for (platform::ColorPanel* panel : {SetForm1->Panel1, SetForm1->Panel3})
+        for (const Case& c : cases)
+            EXPECT_EQ(ColorDialogsOpenedBy([&] { c.give(panel); }), c.dialogs) << c.input;
+    EXPECT_EQ(DrawState.PenColor1, kBlack);  // every dialog was cancelled
+}
+
 TEST_F(ControlWindow, ClearWhileDrawingStopsWipesAndResets)
 {
     SetForm1->ScrollBar1->SetPosition(30);
