@@ -18,6 +18,12 @@ std::string Describe(const char* what, const std::string& path, int error)
            std::generic_category().message(error) + "）";
 }
 
+bool ClearNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 ScriptFile::ScriptFile() : buffer_(kBufferSize) {}
@@ -35,13 +41,15 @@ bool ScriptFile::Open(const std::string& path) noexcept
         lines_.reset();
     }
     if (path.find('\0') != std::string::npos) return false;
+    // Only a regular file is read: a device like /dev/zero never ends, a FIFO may wait for ever,
+    // a folder has no lines. Without O_NONBLOCK, opening a FIFO would wait for a writer.
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !ClearNonBlocking(fd)) {
         ::close(fd);
         return false;
     }
