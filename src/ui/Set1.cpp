@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "DrawState.h"
+#include "ErrorBox.h"
 #include "Geometry.h"
 #include "HandOff.h"
 #include "Hooks.h"
@@ -353,7 +354,13 @@ void TSetForm1::PrintCBClick()
 
 void TSetForm1::Button1Click() { print::PrintPage(); }
 
-void TSetForm1::Button2Click() { print::ShowPrinterSetup(this); }
+void TSetForm1::Button2Click()
+{
+    // The click may be served inside a refresh: the dialog opens once the worker is free, so a
+    // figure being drawn goes on behind it.
+    platform::HandOff::Instance().AfterServing(
+        [this] { platform::GuardedUserAction([this] { print::ShowPrinterSetup(this); }); });
+}
 
 void TSetForm1::AutoLimitClick()
 {
