@@ -1,6 +1,8 @@
 #include "Controls.h"
 
 #include <QAbstractItemDelegate>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -200,6 +202,23 @@ ListBox::ListBox(QWidget* parent, const QStringList& items) : QComboBox(parent)
     setCurrentIndex(-1);
     setMaxVisibleItems(3);
     connect(this, &QComboBox::activated, this, [this] { RunUserHandler(OnChange); });
+}
+
+void ListBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect row(field.left(), field.center().y() - kListRowHeight / 2 + 1, field.width(),
+                    kListRowHeight);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::Text));
+    painter.drawText(row.adjusted(kListTextLeft, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, currentText());
 }
 
 void ListBox::SetItemIndex(int index)

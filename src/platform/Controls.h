@@ -82,6 +82,10 @@ public:
     // Selects the item without running a handler; an index outside the items selects none.
     void SetItemIndex(int index);
     Handler OnChange;
+
+protected:
+    // The face shows the selected item as the rows do: plain text 2 pixels in.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class ColorPanel : public QFrame {

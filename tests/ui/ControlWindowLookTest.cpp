@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -102,6 +103,36 @@ TEST_F(WindowLook, GradationRowsAreFourteenHighWithTheTextTwoPixelsIn)
         EXPECT_EQ(FirstInkColumn(shown, rect) - rect.left(), 2 + inkAtLeft) << row;
     }
     list->hidePopup();
+}
+
+TEST_F(WindowLook, GradationFaceShowsTheSelectedItemTwoPixelsIn)
+{
+    platform::ListBox* list = SetForm1->GradModeList;
+    list->SetItemIndex(1);
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    QImage alone(field.size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setFont(list->font());
+    painter.drawText(alone.rect(), Qt::AlignLeft | Qt::AlignTop, list->currentText());
+    painter.end();
+    const int inkAtLeft = FirstInkColumn(alone, alone.rect());
+
+    list->SetItemIndex(-1);
+    const QImage empty = list->grab().toImage();
+    list->SetItemIndex(1);
+    const QImage shown = list->grab().toImage();
+    int firstInk = -1;
+    for (int x = field.left(); x <= field.right() && firstInk < 0; ++x)
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            if (shown.pixel(x, y) != empty.pixel(x, y)) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_EQ(firstInk - field.left(), 2 + inkAtLeft);
 }
 
 TEST_F(WindowLook, ScreenReadersNameControlsAfterTheirLabels)
