@@ -141,7 +141,7 @@ void BM_CopyOutlinesAndPresent(benchmark::State& state)
 BENCHMARK(BM_CopyOutlinesAndPresent);
 
 const int kRatios[] = {
-    AddRatio({"BM_DrawSegmentWithoutRefresh", "BM_BareLineOnOpenPainter", 1.3}),
+    AddRatio({"BM_DrawSegmentWithoutRefresh", "BM_BareLineOnOpenPainter", 1.0}),
     AddRatio({"BM_ComposeDisplay", "BM_CopyAndFiveOutlines", 1.3}),
     AddRatio({"BM_ResetDrawing", "BM_CopyOutlinesAndPresent", 1.3}),
 };

@@ -1,6 +1,6 @@
 #include "Pictures.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QSize>
 
 #include "DrawState.h"
@@ -26,6 +26,17 @@ QImage WhitePicture()
 void Circle(platform::Canvas& canvas, int x, int y, int r)
 {
     canvas.Ellipse(x - r, y - r, x + r, y + r);
+}
+
+// Handles the waiting window messages, pass after pass, until a pass finds none, so that what a
+// handler posts is handled too. A handler that posts itself again for ever is cut off after 100
+// passes: it slows a refresh down but cannot hold the worker for ever.
+void HandleWaitingMessages()
+{
+    constexpr int kMaxPasses = 100;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) return;
 }
 
 }  // namespace
@@ -121,7 +132,7 @@ void DrawSegment()
     if (DrawState.PrintMode) hooks::PrintSegment();
 
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    HandleWaitingMessages();
     ComposeDisplay();
     DrawState.SegmentCount = 0;
 }

@@ -89,6 +89,47 @@ TEST_F(Worker, DefaultRunDrawsTheWholeFigureAndEndsAtZero)
     EXPECT_TRUE(errors.empty());
 }
 
+// Figures the worker draws in one pen, with every joint between two segments left on the picture.
+struct JointFigure {
+    const char* name;
+    int fixed, moving, pen;
+};
+
+TEST_F(Worker, NoJointPixelIsMissing)
+{
+    const JointFigure figures[] = {{"default", 181, -60, 50},
+                                   {"rolling outside", 100, 60, 40},
+                                   {"pen beyond the gear", 120, -45, 110},
+                                   {"small gears", 37, -23, 15}};
+    DrawState.DrawSpeed = 30;
+    for (const JointFigure& f : figures) {
+        SCOPED_TRACE(f.name);
+        DrawingBitmap->Image().fill(Qt::white);
+        DrawState.FixedTeeth = f.fixed;
+        DrawState.MovingTeeth = f.moving;
+        DrawState.PenDistance = f.pen;
+        UpdateAutoLimit();
+        DrawState.StepSize = ComputeStepSize();
+        DrawState.TurnAngle = 0.0;
+        UpdatePositions();
+        DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
+        DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
+        segments.clear();
+        RunToSuspension();
+        ASSERT_GT(segments.size(), 100u);
+        // Each segment's start is the previous one's end; only the very last end is left out.
+        int joints = 0;
+        for (const DrawnSegment& s : segments) {
+            const int x = num::Round(s.x0) + DrawState.CenterX;
+            const int y = num::Round(s.y0) + DrawState.CenterY;
+            if (x < 0 || y < 0 || x >= kPictureSize || y >= kPictureSize) continue;
+            ASSERT_EQ(PixelAt(DrawingBitmap, x, y), kBlack) << x << "," << y;
+            ++joints;
+        }
+        EXPECT_GT(joints, 100);
+    }
+}
+
 TEST_F(Worker, StopThenStartContinuesJoinedToTheLastSegment)
 {
     onSegment = [this] {
@@ -147,7 +188,9 @@ TEST_F(Worker, RefreshesAfterTheSixthSegmentThenEveryFifth)
     DrawState.DrawSpeed = 5;
     DrawState.DrawLimit = 20 * DrawState.StepSize + DrawState.StepSize / 2;
     std::vector<size_t> refreshedAfter;
-    hooks::PresentOnClient = [&](int, int, const QImage&) { refreshedAfter.push_back(segments.size()); };
+    hooks::PresentOnClient = [&](int, int, const QImage&) {
+        refreshedAfter.push_back(segments.size());
+    };
     RunToSuspension();
     // 21 segments, refreshes with the 6th, 11th, 16th and 21st; then the forced one.
     EXPECT_EQ(refreshedAfter, (std::vector<size_t>{6, 11, 16, 21, 22}));
