@@ -24,9 +24,9 @@ inline void SetUpDefaultFigure(int drawSpeed)
     DrawState.DrawLimit = TurnsToRadians(60);
     DrawState.SegmentCount = 0;
     hooks::ClientSize = [] { return client.size(); };
-    hooks::PresentOnClient = [](int x, int y, const QImage& picture) {
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
         QPainter painter(&client);
-        painter.drawImage(x, y, picture);
+        painter.drawImage(changed.topLeft() + QPoint(x, y), picture, changed);
     };
     ResetDrawing();
 }

@@ -98,7 +98,9 @@ TEST_F(Pictures, RefreshHandlesMessagesPostedByMessageHandlersBeforeComposing)
                 &context, [&] { order.push_back("second"); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    hooks::PresentOnClient = [&](int, int, const QImage&) { order.push_back("compose"); };
+    hooks::PresentOnClient = [&](int, int, const QImage&, const QRect&) {
+        order.push_back("compose");
+    };
     DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
     DrawSegment();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "compose"}));

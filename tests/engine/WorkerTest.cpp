@@ -1,72 +1,11 @@
 // The worker on its real thread, its hand-offs served by the real event loop.
 
 #include <QElapsedTimer>
-#include "EventLoop.h"
 
-#include "EngineFixture.h"
-#include "ErrorBox.h"
 #include "NumberRules.h"
-#include "Thread.h"
+#include "WorkerFixture.h"
 
 namespace {
-
-struct DrawnSegment {
-    double x0, y0, x1, y1, turn;
-};
-
-class Worker : public EngineFixture {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        freshWorker = !Thread1;
-        if (!Thread1) CreateWorker();
-        ASSERT_TRUE(WaitSuspended());
-        Thread1->StopRequest = false;
-        DrawState.StepSize = ComputeStepSize();
-        // Print mode's hook sees every DrawSegment call, with the segment it draws.
-        DrawState.PrintMode = true;
-        hooks::PrintSegment = [this] {
-            segments.push_back({DrawState.PrevPenX, DrawState.PrevPenY, DrawState.PenX,
-                                DrawState.PenY, DrawState.TurnAngle});
-            if (onSegment) onSegment();
-        };
-        platform::SetErrorBoxSink([this](const QString&, const QString& text) {
-            errors.push_back(text);
-        });
-    }
-    void TearDown() override
-    {
-        hooks::PrintSegment = [] {};
-        platform::SetErrorBoxSink(nullptr);
-    }
-
-    static bool WaitSuspended(int ms = 20000)
-    {
-        return RunEventsUntil([] { return Thread1->Suspended(); }, ms);
-    }
-    // Starts the worker and waits until it has suspended itself again.
-    void RunToSuspension()
-    {
-        Thread1->Resume();  // Suspended is false from here until the worker suspends itself
-        ASSERT_TRUE(WaitSuspended());
-    }
-
-    // The number of segments a run from 0 to DrawLimit draws, stepping as the worker does.
-    static int ExpectedSegments()
-    {
-        int n = 0;
-        for (double t = DrawState.StepSize; !(t > DrawState.DrawLimit);
-             t = num::Store(static_cast<Real>(t) + DrawState.StepSize))
-            ++n;
-        return n + 1;  // the last step is clamped to the limit
-    }
-
-    bool freshWorker = false;
-    std::vector<DrawnSegment> segments;
-    std::function<void()> onSegment;
-    std::vector<QString> errors;
-};
 
 TEST_F(Worker, DefaultRunDrawsTheWholeFigureAndEndsAtZero)
 {
@@ -188,7 +127,7 @@ TEST_F(Worker, RefreshesAfterTheSixthSegmentThenEveryFifth)
     DrawState.DrawSpeed = 5;
     DrawState.DrawLimit = 20 * DrawState.StepSize + DrawState.StepSize / 2;
     std::vector<size_t> refreshedAfter;
-    hooks::PresentOnClient = [&](int, int, const QImage&) {
+    hooks::PresentOnClient = [&](int, int, const QImage&, const QRect&) {
         refreshedAfter.push_back(segments.size());
     };
     RunToSuspension();
