@@ -45,6 +45,7 @@ void BM_UpdatePositions(benchmark::State& state)
         DrawState.TurnAngle = t;
         UpdatePositions();
         t += 0.0395;
+        if (t >= DrawState.DrawLimit) t = 0;
     }
 }
 BENCHMARK(BM_UpdatePositions);

@@ -67,13 +67,15 @@ void UpdatePositions()
     const double spin = num::Store(SpinRatio() * turn + DrawState.PenStartAngle);
     DrawState.SpinAngle = spin;
     const std::int32_t r = DrawState.FixedTeeth + DrawState.MovingTeeth;
-    const double gearX = num::Store(num::Cos(orbit) * r);
+    const num::Angle o = num::SinCos(orbit);
+    const double gearX = num::Store(o.cos * r);
     DrawState.GearX = gearX;
-    const double gearY = num::Store(num::Sin(orbit) * r);
+    const double gearY = num::Store(o.sin * r);
     DrawState.GearY = gearY;
     const std::int32_t pen = DrawState.PenDistance;
-    DrawState.PenX = num::Store(num::Cos(spin) * pen + gearX);
-    DrawState.PenY = num::Store(num::Sin(spin) * pen + gearY);
+    const num::Angle s = num::SinCos(spin);
+    DrawState.PenX = num::Store(s.cos * pen + gearX);
+    DrawState.PenY = num::Store(s.sin * pen + gearY);
 
     const std::int32_t mode = DrawState.GradMode;
     if (mode == 0) {

@@ -32,6 +32,39 @@ TEST_F(Geometry, DegreesAndTurns)
     EXPECT_NE(TurnsToRadians(60), 60 * 2 * M_PI);
 }
 
+// Expected bits from the position formulas with the C library's extended cosine and sine.
+TEST_F(Geometry, PositionsAreExactNearPiAndAtLargeAngles)
+{
+    const struct {
+        int fixed, moving, pen;
+        double gearStart, penStart, turn;
+        std::uint64_t gearX, gearY, penX, penY;
+    } cases[] = {
+        {181, -60, 50, 0, 0, M_PI, 0xC05E400000000000u, 0x3D10AF101C493EFFu, 0xC051C462AF649E1Du,
+         0xC004EF33B0FB54F7u},
+        {181, -60, 50, 0, 0, 12345.678, 0x40557B2A1079BEB6u, 0xC0554C67DB8AF044u,
+         0x4041F664917259D4u, 0xC0555ABD9D656623u},
+        {97, -41, 130, 0.3, -1.2, M_PI, 0xC04ABFDA19A92884u, 0xC0308C93E30362E9u,
+         0x4042E5C07915E0CFu, 0x40530009355E8F57u},
+        {97, -41, 130, 0.3, -1.2, 12345.678, 0x4048D23D6566D77Eu, 0xC039EA69D2D3C1A1u,
+         0x40649EA61DB19383u, 0x40410D569FB01F17u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixed << "/" << c.moving << " at " << c.turn);
+        DrawState.FixedTeeth = c.fixed;
+        DrawState.MovingTeeth = c.moving;
+        DrawState.PenDistance = c.pen;
+        DrawState.GearStartAngle = c.gearStart;
+        DrawState.PenStartAngle = c.penStart;
+        DrawState.TurnAngle = c.turn;
+        UpdatePositions();
+        EXPECT_EQ(BitsOf(DrawState.GearX), c.gearX);
+        EXPECT_EQ(BitsOf(DrawState.GearY), c.gearY);
+        EXPECT_EQ(BitsOf(DrawState.PenX), c.penX);
+        EXPECT_EQ(BitsOf(DrawState.PenY), c.penY);
+    }
+}
+
 TEST_F(Geometry, StepSizeCases)
 {
     const struct {

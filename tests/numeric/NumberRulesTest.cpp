@@ -77,8 +77,30 @@ TEST(NumberRules, CosAndSinVanishFromTwoToThe63)
     const Real big = 9223372036854775808.0L;
     EXPECT_EQ(num::Cos(big), 0.0L);
     EXPECT_EQ(num::Sin(-big), 0.0L);
+    EXPECT_EQ(num::SinCos(big).sin, 0.0L);
+    EXPECT_EQ(num::SinCos(-big).cos, 0.0L);
     EXPECT_EQ(num::Cos(0), 1.0L);
-    EXPECT_NEAR(static_cast<double>(num::Sin(num::kPi / 2)), 1.0, 1e-18);
+    EXPECT_EQ(KindOf([] { num::SinCos(static_cast<Real>(NAN)); }),
+              FloatError::Kind::InvalidOperation);
+}
+
+// Exact argument reduction: near the multiples of pi and at large angles every bit is the
+// library's, where a 66-bit pi loses them.
+TEST(NumberRules, CosAndSinAreTheLibraryExtendedFunctionsToTheBit)
+{
+    const double angles[] = {M_PI,      -M_PI,   2 * M_PI, 100 * M_PI, 1885.0,
+                             12345.678, 0x1p40, 0x1p62,   -0x1p62,    0.5};
+    for (double x : angles) {
+        const Real wide = x;
+        SCOPED_TRACE(x);
+        EXPECT_EQ(Significand(num::Cos(wide)), Significand(cosl(wide)));
+        EXPECT_EQ(Significand(num::Sin(wide)), Significand(sinl(wide)));
+        const num::Angle both = num::SinCos(wide);
+        EXPECT_EQ(both.cos, cosl(wide));
+        EXPECT_EQ(both.sin, sinl(wide));
+    }
+    // sin(x) = pi - x for the double x nearest pi, known to far more digits than an extended.
+    EXPECT_NEAR(static_cast<double>(num::Sin(M_PI) / 1.2246467991473531772e-16L), 1.0, 1e-18);
 }
 
 }  // namespace

@@ -9,6 +9,13 @@ constexpr Real kTwoTo63 = 9223372036854775808.0L;
 
 [[noreturn]] void Fail(FloatError::Kind kind) { throw FloatError(kind); }
 
+// NaN is an invalid operation; from 2^63 on, sine and cosine are taken as 0.
+bool Vanishes(Real x)
+{
+    if (std::isnan(x)) Fail(FloatError::Kind::InvalidOperation);
+    return std::fabs(x) >= kTwoTo63;
+}
+
 }  // namespace
 
 double Store(Real value)
@@ -28,24 +35,17 @@ Real Divide(Real a, Real b)
 
 void RoundOutOfRange() { Fail(FloatError::Kind::InvalidOperation); }
 
-// The FPU's own fcos and fsin: extended precision, and several times faster than libm's cosl and
-// sinl, whose exact argument reduction dominates a step once the angles reach a few hundred radians.
-Real Cos(Real x)
-{
-    if (std::isnan(x)) Fail(FloatError::Kind::InvalidOperation);
-    if (std::fabs(x) >= kTwoTo63) return 0.0L;
-    Real result;
-    asm("fcos" : "=t"(result) : "0"(x));
-    return result;
-}
+// The C library's extended functions: their exact argument reduction keeps every bit near the
+// multiples of pi and at large angles, where the FPU's fcos and fsin (a 66-bit pi) drift.
+Real Cos(Real x) { return Vanishes(x) ? 0.0L : cosl(x); }
+Real Sin(Real x) { return Vanishes(x) ? 0.0L : sinl(x); }
 
-Real Sin(Real x)
+Angle SinCos(Real x)
 {
-    if (std::isnan(x)) Fail(FloatError::Kind::InvalidOperation);
-    if (std::fabs(x) >= kTwoTo63) return 0.0L;
-    Real result;
-    asm("fsin" : "=t"(result) : "0"(x));
-    return result;
+    if (Vanishes(x)) return {0.0L, 0.0L};
+    Angle a;
+    sincosl(x, &a.sin, &a.cos);
+    return a;
 }
 
 Real Sqrt(Real x)

@@ -45,6 +45,12 @@ inline std::int32_t Round(Real value)
 // Cosine and sine in extended precision; 0 for |x| >= 2^63.
 Real Cos(Real x);
 Real Sin(Real x);
+// Both for one argument reduction, which costs as much as either alone: the same bits as Sin and
+// Cos.
+struct Angle {
+    Real sin, cos;
+};
+Angle SinCos(Real x);
 
 // Square root; a negative argument is an invalid operation.
 Real Sqrt(Real x);

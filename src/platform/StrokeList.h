@@ -1,0 +1,64 @@
+#pragma once
+
+// Lines as a pen drew them, kept compactly, for a printed page or a recorded figure that may grow
+// to millions of segments: consecutive segments of one pen, each beginning where the previous one
+// ended, form one polyline of integer points, so a continuing segment costs one point (8 bytes).
+
+#include <QPoint>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Color.h"
+
+namespace platform {
+
+class StrokeList {
+public:
+    // A line of no length draws nothing and is not kept.
+    void Add(Color color, int width, QPoint from, QPoint to);
+    void Clear();
+
+    bool Empty() const { return runs_.empty(); }
+    std::size_t SegmentCount() const { return points_.size() - runs_.size(); }
+    // The memory the list holds, its spare capacity included.
+    std::size_t Bytes() const;
+
+    // Calls visit(color, width, points) for each polyline in drawing order; each has two points
+    // or more.
+    template <class Visit>
+    void ForEachPolyline(Visit&& visit) const
+    {
+        std::size_t begin = 0;
+        for (const Run& run : runs_) {
+            visit(run.color, run.width,
+                  std::span<const QPoint>(points_.data() + begin, run.end - begin));
+            begin = run.end;
+        }
+    }
+
+    // Calls visit(color, width, from, to) for each segment in drawing order.
+    template <class Visit>
+    void ForEachSegment(Visit&& visit) const
+    {
+        ForEachPolyline([&](Color color, int width, std::span<const QPoint> points) {
+            for (std::size_t i = 1; i < points.size(); ++i)
+                visit(color, width, points[i - 1], points[i]);
+        });
+    }
+
+    friend bool operator==(const StrokeList&, const StrokeList&) = default;
+
+private:
+    struct Run {
+        Color color;
+        int width;
+        std::uint32_t end;  // one past the run's last point in points_
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+    std::vector<Run> runs_;
+    std::vector<QPoint> points_;
+};
+
+}  // namespace platform
