@@ -48,8 +48,8 @@ QRect BoxOf(const Ring& ring)
 void ComposeWith(const std::vector<Ring>& rings)
 {
     platform::Canvas& display = DisplayBitmap->Canvas();
-    const QRect picture = DisplayBitmap->Image().rect();
-    QRegion stale = FullRefresh ? QRegion(picture) : QRegion(DrawingBitmap->Canvas().TakeDamage());
+    const QRect drawn = DrawingBitmap->Canvas().TakeDamage();
+    QRegion stale = FullRefresh ? DisplayBitmap->Image().rect() : drawn;
     const auto same = [&rings](size_t i) {
         return i < rings.size() && i < shownRings.size() && rings[i] == shownRings[i];
     };
