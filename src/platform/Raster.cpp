@@ -76,8 +76,8 @@ void Walk(const Pixels& pixels, QPoint from, int dx, int dy, QRgb color)
 // even size, whose centre falls between pixels, need no fractions. a and b are the doubled
 // semi-axes (box size - 1). Columns are sampled while the outline at the chosen pixel is at most
 // 45 degrees steep, rows while it is at least that steep, each taking the pixel nearest the ideal
-// curve (halfway goes outward); with a == b the two
-// halves are mirror images, so circles keep their diagonal symmetry.
+// curve (halfway goes outward); with a == b the two halves are mirror images, so circles keep
+// their diagonal symmetry.
 struct Offset {
     int u, v;
 };
