@@ -1,19 +1,35 @@
 # The two entry points of the README: `make run` and `make test`.
 # Both install what is missing, configure and build with the presets of CMakePresets.json.
+# `make run` (and `make package`) build the program alone, without the test tools
+# (BUILD_TESTING=OFF); `make test` adds the tests and benchmarks to the same build tree, so the
+# program is compiled once for both.
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 
-.PHONY: run test build deps asan-test tsan-test bench fuzz clean
+.PHONY: run test program build package deps deps-run deps-package asan-test tsan-test bench fuzz clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
-	cmake --preset default >/dev/null
+deps-run:
+	@scripts/install-deps run
+
+deps-package:
+	@scripts/install-deps package
+
+program: deps-run
+	cmake --preset default -DBUILD_TESTING=OFF >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+run: program
 	./build/default/src/gearpen $(ARGS)
+
+package: deps-package program
+	cd build/default && cpack
+
+build: deps
+	cmake --preset default -DBUILD_TESTING=ON >/dev/null
+	cmake --build --preset default -j $(JOBS)
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS)

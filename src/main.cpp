@@ -10,10 +10,12 @@
 #include "PrintMode.h"
 #include "Script.h"
 #include "Thread.h"
+#include "ToolkitTranslations.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::LoadToolkitTranslations();
     print::InstallPrintMode();
     InstallScript();
 
@@ -25,9 +27,10 @@ int main(int argc, char** argv)
         DrawState.ScriptActive = true;
         DrawState.ScriptFileName = argv[1];
     }
+    // The windows are on the screen before the worker may run the script's first pass.
+    ShowMainWindow();
     if (DrawState.ScriptActive) Thread1->Resume();
 
-    MainForm->show();
     app.exec();
     EndProgram();
 }

@@ -4,7 +4,8 @@
 // change signals only on real changes and clamps scroll bars; these add what it does not:
 // - a change set off from code runs the handler before the setter returns, and what the handler
 //   raises reaches the code that set it (a script line);
-// - a change set off by the user runs the same handler guarded: its failure goes to the error box;
+// - a change set off by the user runs the same handler guarded: its failure goes to the error box,
+//   which opens once the worker is free (the user's input may be served inside a refresh);
 // - edit-box change handlers are always guarded; setting the list's index runs no handler;
 // - nothing is ever thrown through Qt's signal machinery.
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
+#include <initializer_list>
 
 #include "Color.h"
 #include "WindowFont.h"
@@ -31,7 +33,17 @@ public:
     void SetPosition(int position);
     Handler OnChange;
 
+protected:
+    // The designed keys: Home and End to the ends, Left and Up one step down, Right and Down one
+    // step up, Page Up and Page Down one page. Qt's horizontal bar would swap Left and Right.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void UserChange();
+    // Ends a press as its release would: no more auto-repeat, no more dragging.
+    void EndMouseAction();
+
     bool settingFromCode_ = false;
 };
 
@@ -49,7 +61,11 @@ public:
     QString Text() const { return text(); }
     // The box's text as the bytes the number readings work on.
     QByteArray Bytes() const { return text().toUtf8(); }
+    // Shows the new text from its first character, however narrow the box.
     void SetText(const QString& text);
+    // The height a single-line box takes from its font: the character height and 4 pixels above
+    // and below for the sunken border.
+    int AutoHeight() const;
     Handler OnChange;
     // Runs for every typed character; a handler that sets the key to 0 keeps it from the box.
     std::function<void(char& key)> OnKeyPress;
@@ -58,6 +74,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A drop-down list the window draws itself: rows of 14 pixels, plain text 2 pixels in.
 class ListBox : public QComboBox {
 public:
     ListBox(QWidget* parent, const QStringList& items);
@@ -75,9 +92,14 @@ public:
     Handler OnClick;
 
 protected:
+    // The left button, Space and Return click the panel.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void UserClick();
+
     Color face_ = 0;
 };
 
@@ -85,6 +107,10 @@ class Button : public QPushButton {
 public:
     Button(const QString& caption, QWidget* parent);
     Handler OnClick;
+
+protected:
+    // Return presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
@@ -93,8 +119,8 @@ QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
 // defined in it stay for the rest of the run.
 bool ChooseColor(QWidget* parent, Color initial, Color* chosen);
 
-// Places a top-level window so its frame has the designed outer size; the frame is estimated from
-// the classic 96-dpi metrics until the window manager reports it.
-void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight);
+// Runs the event loop until the shown windows are on the screen (and so painted), or for at most
+// a few seconds where a window manager keeps one hidden.
+void WaitUntilExposed(std::initializer_list<QWidget*> windows);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "HandOff.h"
+
 namespace platform {
 namespace {
 
@@ -52,6 +54,21 @@ void Guarded(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         ShowErrorBox(error);
     }
+}
+
+void GuardedUserAction(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportUserFailure(error);
+    }
+}
+
+void ReportUserFailure(const std::exception& error)
+{
+    HandOff::Instance().AfterServing(
+        [message = QString::fromUtf8(error.what())] { ShowErrorBox(message); });
 }
 
 }  // namespace platform

@@ -23,4 +23,9 @@ void SetErrorBoxSink(ErrorBoxSink sink);
 // Runs a handler, reporting what it raises instead of letting it reach the toolkit.
 void Guarded(const std::function<void()>& handler);
 
+// The same for a handler the user set off, which may run inside a refresh that the worker waits
+// for: its box opens only once the worker has been released, so the drawing goes on meanwhile.
+void GuardedUserAction(const std::function<void()>& handler);
+void ReportUserFailure(const std::exception& error);
+
 }  // namespace platform

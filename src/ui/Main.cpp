@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -10,12 +9,14 @@
 
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "HandOff.h"
 #include "Hooks.h"
 #include "Pictures.h"
 #include "PrintMode.h"
 #include "Set1.h"
 #include "Thread.h"
 #include "version.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -54,6 +55,7 @@ TMainForm::TMainForm()
     MainMenu1 = menuBar();
     N1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
     Exit1 = N1->addAction(QStringLiteral("終了"));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
@@ -79,10 +81,11 @@ void TMainForm::FormCreate()
     CreateWorker();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void TMainForm::closeEvent(QCloseEvent*)
 {
-    QMainWindow::closeEvent(event);
-    QApplication::quit();
+    // Ended here, not by leaving the message loop: the close may come inside a wait that never
+    // returns to it (Clear's wait for a worker that does not answer).
+    EndProgram();
 }
 
 void TMainForm::FormPaint() { PresentDisplay(); }
@@ -98,7 +101,11 @@ void TMainForm::N2Click()
     SetForm1->activateWindow();
 }
 
-void TMainForm::N5Click() { OKBottomDlg->exec(); }
+void TMainForm::N5Click()
+{
+    // Opened inside a refresh, the box's loop would hold the worker: open it once it is free.
+    platform::HandOff::Instance().AfterServing([] { OKBottomDlg->exec(); });
+}
 
 void CreateWindows()
 {
@@ -107,6 +114,12 @@ void CreateWindows()
     OKBottomDlg = new TOKBottomDlg;
     SetForm1->show();
     SetForm1->SetParameters();
+}
+
+void ShowMainWindow()
+{
+    MainForm->show();
+    platform::WaitUntilExposed({MainForm, SetForm1});
 }
 
 void EndProgram()

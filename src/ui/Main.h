@@ -45,7 +45,8 @@ public:
     void N5Click();
 
 protected:
-    // Closing the main window ends the program, even while the control window is open.
+    // Closing the main window ends the program, even while the control window is open and from
+    // inside any nested wait.
     void closeEvent(QCloseEvent* event) override;
 };
 
@@ -55,7 +56,11 @@ extern TMainForm* MainForm;
 // which resets the drawing and shows the start position.
 void CreateWindows();
 
-// The end of the program, once the message loop has returned: an open print document is ended,
-// so its page prints, and the process ends without running destructors the still-running worker
-// may touch.
+// Shows the main window and waits until both windows are on the screen, so that what a script's
+// first pass draws is seen at once.
+void ShowMainWindow();
+
+// The end of the program, when the main window closes or the message loop has returned: an open
+// print document is ended, so its page prints, and the process ends without running destructors
+// the still-running worker may touch.
 [[noreturn]] void EndProgram();

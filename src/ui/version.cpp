@@ -1,5 +1,6 @@
 #include "version.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,7 +11,10 @@ TOKBottomDlg* OKBottomDlg = nullptr;
 TOKBottomDlg::TOKBottomDlg()
 {
     setWindowTitle(QStringLiteral("バージョン情報"));
-    // A dialog frame with a caption but no title-bar buttons: OK is the only way out.
+    // A dialog frame with a caption but no title-bar buttons: OK is the only way out. Qt asks the
+    // window manager for this through the Motif hints (moving allowed, closing not); a manager
+    // that ignores them, as openbox does for closing, still shows its close button, and that
+    // button still closes the box (its result is ignored, so it ends like OK).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(platform::WindowFont());
     setFixedSize(308, 179);
@@ -35,4 +39,10 @@ TOKBottomDlg::TOKBottomDlg()
     Label2 = label(QStringLiteral("バージョン：V1.0"), 35, 48);
     Label3 = label(QStringLiteral("作者：歯車工房"), 72, 72);
     Label4 = label(QStringLiteral("連絡先：同梱の README"), 56, 96);
+}
+
+void TOKBottomDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) return;
+    QDialog::keyPressEvent(event);
 }

@@ -16,6 +16,10 @@ public:
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
+
+protected:
+    // OK and Enter close the box; Escape does not.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TOKBottomDlg* OKBottomDlg;

@@ -155,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealRow{"FractionKeepsBelowInfinityBound", "0.0e5120", 0},
         RealRow{"ZeroAtNegativeBound", "1e-5120", 0},
         RealRow{"FractionReachesZeroBound", "1" + std::string(200, '0') + ".0e-5119", 0},
-        RealRow{"NegativeZero", "-1e-5120", -0.0L}),
+        RealRow{"NegativeZero", "-1e-5120", -0.0L},
+        // Beyond 64 bits every digit's step rounds: the whole number is ...350656, not the nearest
+        // extended value to ...350775, and the scaling works on that whole number.
+        RealRow{"ManyDigitsAccumulateOneByOne", "1893990222459937350775", 0xcd58c9f112f743c8p+7L},
+        RealRow{"ManyDigitsScaledAfterAccumulating", "1893990222459937350775e-2",
+                0x836c065cd8f02b61p+1L}),
     RowName<RealRow>);
 
 TEST(RealReading, StoresTheNearestDoubleOfShortDecimals)

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "Geometry.h"
 #include "HandOff.h"
@@ -81,6 +82,46 @@ TEST_F(ControlWindow, EnterHandsTheNumberToTheScrollBar)
     EXPECT_EQ(SetForm1->Edit1->Text(), "500");
 }
 
+TEST_F(ControlWindow, EnterInThePenAngleBoxHandsItToItsScrollBar)
+{
+    const int resets = ResetsDuring([] { TypeAndEnter(SetForm1->Angle2, "-90"); });
+    EXPECT_EQ(SetForm1->StartAngle2->Position(), -90);
+    EXPECT_EQ(DrawState.PenStartAngle, DegreesToRadians(-90));
+    EXPECT_EQ(resets, 1);
+    TypeAndEnter(SetForm1->Angle2, "500");
+    EXPECT_EQ(SetForm1->StartAngle2->Position(), 180);
+    EXPECT_EQ(SetForm1->Angle2->Text(), "180");
+}
+
+TEST_F(ControlWindow, ReturnPressesTheFocusedButtonButNotFromANumberBox)
+{
+    platform::Button* const buttons[] = {SetForm1->StartBtn, SetForm1->StopBtn, SetForm1->ClearBtn,
+                                         SetForm1->Button2};
+    std::map<platform::Button*, int> presses;
+    std::map<platform::Button*, platform::Handler> handlers;
+    for (platform::Button* button : buttons) {
+        handlers[button] = button->OnClick;
+        button->OnClick = [&presses, button] { ++presses[button]; };
+    }
+
+    for (platform::Button* button : buttons) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(presses[button], 3) << button->text().toStdString();
+        // Return with Alt or Ctrl is no press.
+        QTest::keyClick(button, Qt::Key_Return, Qt::AltModifier);
+        EXPECT_EQ(presses[button], 3) << button->text().toStdString();
+    }
+
+    presses.clear();
+    TypeAndEnter(SetForm1->Edit1, "77");
+    EXPECT_EQ(SetForm1->Hasu1->Position(), 77);
+    EXPECT_TRUE(presses.empty());
+    for (auto& [button, handler] : handlers) button->OnClick = handler;
+}
+
 TEST_F(ControlWindow, NumberBoxesReadLikeTheNumberRules)
 {
     TypeAndEnter(SetForm1->Edit2, "abc");
@@ -151,6 +192,44 @@ TEST_F(ControlWindow, ColourChosenAndCancelled)
     QTest::mouseClick(SetForm1->Panel3, Qt::LeftButton);
     EXPECT_EQ(DrawState.BackColor, kBlue);
     EXPECT_EQ(DrawingBitmap->Image().pixel(5, 5), qRgb(0, 0, 255));  // wiped in the new colour
+}
+
+// How many colour dialogs `action` opens; each is cancelled.
+int ColorDialogsOpenedBy(const std::function<void()>& action)
+{
+    int opened = 0;
+    auto cancel = RunWhileModal([&opened] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            dialog->reject();
+        }
+        return false;
+    });
+    action();
+    QApplication::processEvents();
+    return opened;
+}
+
+TEST_F(ControlWindow, ColourPanelsOpenTheirDialogForTheLeftButtonSpaceAndReturnOnly)
+{
+    struct Case {
+        const char* input;
+        void (*give)(QWidget* panel);
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"left button", [](QWidget* p) { QTest::mouseClick(p, Qt::LeftButton); }, 1},
+        {"right button", [](QWidget* p) { QTest::mouseClick(p, Qt::RightButton); }, 0},
+        {"middle button", [](QWidget* p) { QTest::mouseClick(p, Qt::MiddleButton); }, 0},
+        {"Space", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Space); }, 1},
+        {"Return", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Return); }, 1},
+        {"Enter", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Enter); }, 1},
+        {"a letter", [](QWidget* p) { QTest::keyClick(p, Qt::Key_A); }, 0},
+    };
+    for (platform::ColorPanel* panel : {SetForm1->Panel1, SetForm1->Panel3})
+        for (const Case& c : cases)
+            EXPECT_EQ(ColorDialogsOpenedBy([&] { c.give(panel); }), c.dialogs) << c.input;
+    EXPECT_EQ(DrawState.PenColor1, kBlack);  // every dialog was cancelled
 }
 
 TEST_F(ControlWindow, ClearWhileDrawingStopsWipesAndResets)

@@ -1,9 +1,10 @@
 #include "NumberReading.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
-
-#include "DecimalScale.h"
 
 namespace {
 
@@ -67,6 +68,22 @@ std::int32_t ReadHexDigits(Cursor& cursor)
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     return static_cast<std::int32_t>(value);
+}
+
+// integer × 10^exponent, correctly rounded to extended precision; beyond the extended range an
+// overflow. glibc's strtold rounds correctly however many digits it is given, so it gets the
+// exact decimal digits of the whole number; the text has no point, so the locale plays no part.
+Real ScaleByPowerOfTen(Real integer, std::int32_t exponent)
+{
+    // The largest whole extended value has 4933 digits; then "e", a sign, ten digits and the end.
+    std::array<char, std::numeric_limits<Real>::max_exponent10 + 1 + 13> text{};
+    char* const last = text.data() + text.size() - 1;
+    const auto digits = std::to_chars(text.data(), last, integer, std::chars_format::fixed, 0);
+    *digits.ptr = 'e';
+    std::to_chars(digits.ptr + 1, last, exponent);
+    const Real value = std::strtold(text.data(), nullptr);
+    if (std::isinf(value)) throw FloatError(FloatError::Kind::Overflow);
+    return value;
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The test main of the X tier: its own X server and window manager, the xcb platform, the design
+// DPI, one QApplication.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "XServer.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests without a display.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+    std::string reason;
+    if (!x11::StartServer(&reason)) {
+        std::fprintf(stderr, "no X server for the tests: %s\n", reason.c_str());
+        x11::StopServer();
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Never destroyed, as in the program, which ends without tearing Qt down.
+    new QApplication(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    x11::StopServer();
+    std::fflush(nullptr);
+    std::_Exit(result);
+}
