@@ -22,22 +22,25 @@ TMainForm* MainForm = nullptr;
 
 TClientArea::TClientArea(QWidget* parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
+    // The paint handler fills the background itself, around the opaque picture only.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TClientArea::Present(int x, int y, const QImage& picture)
+void TClientArea::Present(int x, int y, const QImage& picture, const QRect& changed)
 {
     if (painter_) {
         painter_->drawImage(x, y, picture);
         return;
     }
     // The picture must be on screen when the routine returns, also where no events are processed.
-    repaint(QRect(x, y, picture.width(), picture.height()));
+    if (!changed.isEmpty()) repaint(changed.translated(x, y));
 }
 
-void TClientArea::paintEvent(QPaintEvent*)
+void TClientArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QRect picture(PresentOffset(size()), QSize(kPictureSize, kPictureSize));
+    for (const QRect& part : event->region() - picture) painter.fillRect(part, palette().window());
     painter_ = &painter;
     platform::Guarded([] { MainForm->FormPaint(); });
     painter_ = nullptr;
@@ -66,8 +69,8 @@ TMainForm::TMainForm()
     connect(N5, &QAction::triggered, this, [this] { platform::Guarded([this] { N5Click(); }); });
 
     hooks::ClientSize = [this] { return Client->size(); };
-    hooks::PresentOnClient = [this](int x, int y, const QImage& picture) {
-        Client->Present(x, y, picture);
+    hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect& changed) {
+        Client->Present(x, y, picture, changed);
     };
     FormCreate();
 }

@@ -42,9 +42,9 @@ int ResetsDuring(const std::function<void()>& action)
 {
     int presented = 0;
     const auto present = hooks::PresentOnClient;
-    hooks::PresentOnClient = [&](int x, int y, const QImage& picture) {
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture, const QRect& changed) {
         ++presented;
-        present(x, y, picture);
+        present(x, y, picture, changed);
     };
     action();
     hooks::PresentOnClient = present;

@@ -100,6 +100,8 @@ TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
             CreateWindows();
             MainForm->show();
             SetForm1->PrintCB->click();
+            // DrawSpeed 0 pauses 50 ms a segment: the figure is still being drawn at the close.
+            SetForm1->ScrollBar1->SetPosition(0);
             SetForm1->StartBtn->click();
             // Close while the figure is being drawn, from inside the message loop.
             QTimer::singleShot(100, [] {
