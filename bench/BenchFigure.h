@@ -1,6 +1,7 @@
 #pragma once
 
-// The default figure set up for a benchmark, presenting onto an image as a window would.
+// The default figure set up for a benchmark, presenting onto an image as a window would, or onto
+// the real main window; and the worker's steps done in one loop on the window thread.
 
 #include <QImage>
 #include <QPainter>
@@ -9,12 +10,13 @@
 #include "DrawState.h"
 #include "Geometry.h"
 #include "Hooks.h"
+#include "Main.h"
+#include "NumberRules.h"
 #include "Pictures.h"
+#include "Thread.h"
 
-inline void SetUpDefaultFigure(int drawSpeed)
+inline void SetUpFigure(int drawSpeed)
 {
-    static QImage client(620, 620, QImage::Format_RGB32);
-    if (!DisplayBitmap) CreatePictures();
     DrawState.DrawSpeed = drawSpeed;
     DrawState.ShowGears = true;
     DrawState.FixedTeeth = 181;
@@ -23,10 +25,62 @@ inline void SetUpDefaultFigure(int drawSpeed)
     DrawState.LineWidth = 1.0;
     DrawState.DrawLimit = TurnsToRadians(60);
     DrawState.SegmentCount = 0;
-    hooks::ClientSize = [] { return client.size(); };
-    hooks::PresentOnClient = [](int x, int y, const QImage& picture) {
-        QPainter painter(&client);
-        painter.drawImage(x, y, picture);
-    };
     ResetDrawing();
+}
+
+// The real main window, created once (it creates the pictures and the worker), shown offscreen
+// with the whole picture in view.
+inline void UseMainWindow()
+{
+    if (!MainForm) {
+        MainForm = new TMainForm;
+        MainForm->Client->setFixedSize(620, 620);
+        MainForm->show();
+    }
+    hooks::ClientSize = [] { return MainForm->Client->size(); };
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
+        MainForm->Client->Present(x, y, picture, changed);
+    };
+}
+
+inline void SetUpDefaultFigure(int drawSpeed)
+{
+    static QImage client(620, 620, QImage::Format_RGB32);
+    UseMainWindow();
+    hooks::ClientSize = [] { return client.size(); };
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
+        QPainter painter(&client);
+        painter.drawImage(changed.topLeft() + QPoint(x, y), picture, changed);
+    };
+    SetUpFigure(drawSpeed);
+}
+
+// The worker's steps from the start to the end of the run, without a worker: the positions,
+// every segment and every refresh, on the window thread. Returns the number of segments.
+inline int DrawWholeFigure()
+{
+    int segments = 0;
+    for (;;) {
+        bool finished = false;
+        if (DrawState.TurnAngle > DrawState.DrawLimit) {
+            DrawState.TurnAngle = static_cast<double>(DrawState.DrawLimit);
+            finished = true;
+        }
+        UpdatePositions();
+        if (DrawState.TurnAngle != 0.0) {
+            DrawSegment();
+            DrawState.SegmentCount = DrawState.SegmentCount + 1;
+            ++segments;
+        }
+        DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
+        DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
+        if (finished) {
+            DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
+            DrawSegment();
+            DrawState.TurnAngle = 0.0;
+            return segments;
+        }
+        DrawState.TurnAngle =
+            num::Store(static_cast<Real>(DrawState.TurnAngle) + DrawState.StepSize);
+    }
 }

@@ -89,7 +89,7 @@ void BM_ComposeDisplay(benchmark::State& state)
     SetUpDefaultFigure(30);
     UpdatePositions();
     const auto present = hooks::PresentOnClient;
-    hooks::PresentOnClient = [](int, int, const QImage&) {};
+    hooks::PresentOnClient = [](int, int, const QImage&, const QRect&) {};
     for (auto _ : state) ComposeDisplay();
     hooks::PresentOnClient = present;
 }
@@ -136,13 +136,13 @@ void BM_CopyOutlinesAndPresent(benchmark::State& state)
     QPainter painter(&target);
     for (auto _ : state) {
         CopyAndOutlines(painter, source);
-        hooks::PresentOnClient(10, 10, target);
+        hooks::PresentOnClient(10, 10, target, target.rect());
     }
 }
 BENCHMARK(BM_CopyOutlinesAndPresent);
 
 const int kRatios[] = {
-    AddRatio({"BM_DrawSegmentWithoutRefresh", "BM_BareLineOnOpenPainter", 1.3}),
+    AddRatio({"BM_DrawSegmentWithoutRefresh", "BM_BareLineOnOpenPainter", 1.0}),
     AddRatio({"BM_ComposeDisplay", "BM_CopyAndFiveOutlines", 1.3}),
     AddRatio({"BM_ResetDrawing", "BM_CopyOutlinesAndPresent", 1.3}),
 };

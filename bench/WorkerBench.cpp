@@ -15,7 +15,6 @@
 #include "DrawState.h"
 #include "Geometry.h"
 #include "Hooks.h"
-#include "NumberRules.h"
 #include "Pictures.h"
 #include "Thread.h"
 
@@ -28,7 +27,7 @@ void WaitForSuspension()
     QObject::connect(&check, &QTimer::timeout, &loop, [&loop] {
         if (Thread1->Suspended()) loop.quit();
     });
-    check.start(0);
+    check.start(1);  // a 0 ms timer would keep every refresh's message passes busy
     loop.exec();
 }
 
@@ -53,28 +52,7 @@ void BM_FigureInTightLoop(benchmark::State& state)
         SetUpDefaultFigure(static_cast<int>(state.range(0)));
         if (!Thread1) CreateWorker();
         state.ResumeTiming();
-        for (;;) {
-            bool finished = false;
-            if (DrawState.TurnAngle > DrawState.DrawLimit) {
-                DrawState.TurnAngle = static_cast<double>(DrawState.DrawLimit);
-                finished = true;
-            }
-            UpdatePositions();
-            if (DrawState.TurnAngle != 0.0) {
-                DrawSegment();
-                DrawState.SegmentCount = DrawState.SegmentCount + 1;
-            }
-            DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
-            DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
-            if (finished) {
-                DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
-                DrawSegment();
-                DrawState.TurnAngle = 0.0;
-                break;
-            }
-            DrawState.TurnAngle =
-                num::Store(static_cast<Real>(DrawState.TurnAngle) + DrawState.StepSize);
-        }
+        DrawWholeFigure();
     }
 }
 BENCHMARK(BM_FigureInTightLoop)->Arg(30)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();

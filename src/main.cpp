@@ -12,6 +12,7 @@
 #include "PrintMode.h"
 #include "Script.h"
 #include "Thread.h"
+#include "ToolkitTranslations.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
+    platform::LoadToolkitTranslations();
     print::InstallPrintMode();
     InstallScript();
 

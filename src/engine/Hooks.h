@@ -7,6 +7,7 @@
 #include <string>
 
 class QImage;
+class QRect;
 class QSize;
 
 namespace hooks {
@@ -15,9 +16,11 @@ namespace hooks {
 inline std::function<bool()> AutoLimitChecked = [] { return false; };
 inline std::function<void(const std::string&)> SetDrawRangeText = [](const std::string&) {};
 
-// The main window's client area, for PresentDisplay.
+// The main window's client area, for PresentDisplay: the picture goes to (x, y), and `changed`
+// (in the picture's coordinates) is the part that differs from what was presented last.
 inline std::function<QSize()> ClientSize;
-inline std::function<void(int x, int y, const QImage& picture)> PresentOnClient;
+inline std::function<void(int x, int y, const QImage& picture, const QRect& changed)>
+    PresentOnClient;
 
 // The printer half of DrawSegment.
 inline std::function<void()> PrintSegment = [] {};

@@ -1,7 +1,9 @@
 #include "Pictures.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
+#include <QRegion>
 #include <QSize>
+#include <algorithm>
 
 #include "DrawState.h"
 #include "FigureRecord.h"
@@ -12,8 +14,12 @@
 
 TBitmap* DisplayBitmap = nullptr;
 TBitmap* DrawingBitmap = nullptr;
+bool FullRefresh = false;
 
 namespace {
+
+// The rings drawn on DisplayBitmap over the drawing, in the order they were drawn.
+std::vector<Ring> shownRings;
 
 QImage WhitePicture()
 {
@@ -24,9 +30,51 @@ QImage WhitePicture()
 }
 
 // A marker or gear outline: the box from (x - r, y - r) to (x + r, y + r).
-void Circle(platform::Canvas& canvas, int x, int y, int r)
+Ring Circle(int x, int y, int r, Color color)
 {
-    canvas.Ellipse(x - r, y - r, x + r, y + r);
+    return {x - r, y - r, x + r, y + r, color};
+}
+
+// The pixels a ring may cover.
+QRect BoxOf(const Ring& ring)
+{
+    return QRect(QPoint(std::min(ring.x1, ring.x2), std::min(ring.y1, ring.y2)),
+                 QPoint(std::max(ring.x1, ring.x2) - 1, std::max(ring.y1, ring.y2) - 1));
+}
+
+// Brings DisplayBitmap to DrawingBitmap with `rings` drawn over it. A pixel can differ from
+// that only where the drawing changed or where a ring was drawn that is not drawn again at the
+// same place in the list, so only those boxes are copied; rings drawn again unchanged write the
+// pixels they already had, so the display's damage is the copy and the rings that are new.
+void ComposeWith(const std::vector<Ring>& rings)
+{
+    platform::Canvas& display = DisplayBitmap->Canvas();
+    const QRect drawn = DrawingBitmap->Canvas().TakeDamage();
+    QRegion stale = FullRefresh ? DisplayBitmap->Image().rect() : drawn;
+    const auto same = [&rings](size_t i) {
+        return i < rings.size() && i < shownRings.size() && rings[i] == shownRings[i];
+    };
+    for (size_t i = 0; i < shownRings.size(); ++i)
+        if (!same(i)) stale += BoxOf(shownRings[i]);
+    for (const QRect& part : stale) display.DrawPart(DrawingBitmap->Image(), part);
+    QRect changed = display.TakeDamage();
+    for (size_t i = 0; i < rings.size(); ++i)
+        if (!same(i)) changed |= BoxOf(rings[i]);
+    DrawRings(display, rings);
+    display.TakeDamage();
+    display.AddDamage(changed);
+    shownRings = rings;
+}
+
+// Handles the waiting window messages, pass after pass, until a pass finds none, so that what a
+// handler posts is handled too. A handler that posts itself again for ever is cut off after 100
+// passes: it slows a refresh down but cannot hold the worker for ever.
+void HandleWaitingMessages()
+{
+    constexpr int kMaxPasses = 100;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) return;
 }
 
 }  // namespace
@@ -41,6 +89,7 @@ void CreatePictures()
 {
     DisplayBitmap = new TBitmap;
     DrawingBitmap = new TBitmap;
+    FullRefresh = qEnvironmentVariableIsSet("GEARPEN_FULL_REFRESH");
 }
 
 QPoint PresentOffset(QSize client)
@@ -57,33 +106,39 @@ void ClearDrawing()
     DrawnFigure().Clear(DrawState.BackColor);
 }
 
-void DrawGears()
+std::vector<Ring> GearRings()
 {
-    platform::Canvas& canvas = DisplayBitmap->Canvas();
     const int cx = DrawState.CenterX;
     const int cy = DrawState.CenterY;
-    canvas.SetBrushStyle(platform::BrushStyle::Clear);
-
-    canvas.SetPenColor(kRed);
-    Circle(canvas, cx, cy, DrawState.FixedTeeth);
-    Circle(canvas, cx, cy, 2);
-
-    canvas.SetPenColor(kBlue);
     const int gx = num::Round(static_cast<Real>(cx) + DrawState.GearX);
     const int gy = num::Round(static_cast<Real>(cy) + DrawState.GearY);
-    Circle(canvas, gx, gy, DrawState.MovingTeeth);
-    Circle(canvas, gx, gy, 2);
-
-    canvas.SetPenColor(kBlack);
     const int px = num::Round(static_cast<Real>(cx) + DrawState.PenX);
     const int py = num::Round(static_cast<Real>(cy) + DrawState.PenY);
-    Circle(canvas, px, py, 2);
+    // The moving gear's corners come swapped when it rolls inside (MovingTeeth < 0).
+    return {Circle(cx, cy, DrawState.FixedTeeth, kRed), Circle(cx, cy, 2, kRed),
+            Circle(gx, gy, DrawState.MovingTeeth, kBlue), Circle(gx, gy, 2, kBlue),
+            Circle(px, py, 2, kBlack)};
+}
+
+void DrawRings(platform::Canvas& canvas, const std::vector<Ring>& rings)
+{
+    canvas.SetBrushStyle(platform::BrushStyle::Clear);
+    for (const Ring& ring : rings) {
+        canvas.SetPenColor(ring.color);
+        canvas.Ellipse(ring.x1, ring.y1, ring.x2, ring.y2);
+    }
+}
+
+void DrawGears()
+{
+    const std::vector<Ring> rings = GearRings();
+    DrawRings(DisplayBitmap->Canvas(), rings);
+    shownRings.insert(shownRings.end(), rings.begin(), rings.end());
 }
 
 void ComposeDisplay()
 {
-    DisplayBitmap->Canvas().Draw(0, 0, DrawingBitmap->Image());
-    if (DrawState.ShowGears) DrawGears();
+    ComposeWith(DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
 
@@ -91,7 +146,9 @@ void PresentDisplay()
 {
     if (!hooks::ClientSize || !hooks::PresentOnClient) return;
     const QPoint at = PresentOffset(hooks::ClientSize());
-    hooks::PresentOnClient(at.x(), at.y(), DisplayBitmap->Image());
+    const QRect changed = DisplayBitmap->Canvas().TakeDamage();
+    hooks::PresentOnClient(at.x(), at.y(), DisplayBitmap->Image(),
+                           FullRefresh ? DisplayBitmap->Image().rect() : changed);
 }
 
 void ResetDrawing()
@@ -99,8 +156,7 @@ void ResetDrawing()
     DrawState.TurnAngle = 0.0;
     DrawState.StepSize = ComputeStepSize();
     UpdatePositions();
-    DisplayBitmap->Canvas().Draw(0, 0, DrawingBitmap->Image());
-    DrawGears();
+    ComposeWith(GearRings());
     PresentDisplay();
 }
 
@@ -126,7 +182,7 @@ void DrawSegment()
     if (DrawState.PrintMode) hooks::PrintSegment();
 
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    HandleWaitingMessages();
     ComposeDisplay();
     DrawState.SegmentCount = 0;
 }

@@ -3,10 +3,17 @@
 // The two 600 x 600 pictures and every routine that draws on them or shows them.
 // The curve accumulates on DrawingBitmap; DisplayBitmap is a copy of it with the gear overlay,
 // and is what the main window shows, centred. All of this runs on the window thread.
+//
+// A compose copies only what changed: the drawing's damage since the last compose and the boxes
+// of the overlay rings that moved or went away; a present repaints only the display's damage.
+// The pixels are those of a copy of the whole picture with the overlay drawn over it.
 
 #include <QImage>
+#include <QRect>
+#include <vector>
 
 #include "Canvas.h"
+#include "Color.h"
 
 inline constexpr int kPictureSize = 600;
 
@@ -32,6 +39,22 @@ void CreatePictures();
 
 // Where PresentDisplay puts the picture in a client area of the given size.
 QPoint PresentOffset(QSize client);
+
+// One circle of the gear overlay: the ellipse box's two corners as DrawGears gives them.
+struct Ring {
+    int x1, y1, x2, y2;
+    Color color;
+    bool operator==(const Ring&) const = default;
+};
+
+// The overlay at the current positions, in the order DrawGears draws it.
+std::vector<Ring> GearRings();
+// Draws the rings as one-pixel outlines with a clear brush.
+void DrawRings(platform::Canvas& canvas, const std::vector<Ring>& rings);
+
+// Compose and present copy and repaint the whole picture every time, as a baseline for the
+// benchmarks; set at start-up from GEARPEN_FULL_REFRESH.
+extern bool FullRefresh;
 
 void ClearDrawing();
 void DrawGears();

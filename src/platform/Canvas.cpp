@@ -2,8 +2,23 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "Raster.h"
 
 namespace platform {
+
+namespace {
+
+// The box holding both points, whatever their order.
+QRect BoxOf(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+}  // namespace
 
 QColor ToQColor(Color color)
 {
@@ -22,7 +37,7 @@ QPen MakePen(Color color, int width)
     return QPen(ToQColor(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-Canvas::Canvas(QImage* target) : painter_(target)
+Canvas::Canvas(QImage* target) : target_(target), painter_(target)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -30,7 +45,11 @@ Canvas::Canvas(QImage* target) : painter_(target)
     ApplyPen();
 }
 
-void Canvas::ApplyPen() { painter_.setPen(MakePen(penColor_, penWidth_)); }
+void Canvas::ApplyPen()
+{
+    penRgb_ = ToQColor(penColor_).rgb();
+    painter_.setPen(MakePen(penColor_, penWidth_));
+}
 
 void Canvas::SetPenColor(Color color)
 {
@@ -46,8 +65,14 @@ void Canvas::SetPenWidth(int width)
     ApplyPen();
 }
 
-void Canvas::SetBrushColor(Color color) { brushColor_ = color; }
-void Canvas::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
+void Canvas::SetBrushColor(Color color)
+{
+    brushColor_ = color;
+}
+void Canvas::SetBrushStyle(BrushStyle style)
+{
+    brushStyle_ = style;
+}
 void Canvas::SetFont(const QFont& font)
 {
     QFont aliased = font;
@@ -55,10 +80,22 @@ void Canvas::SetFont(const QFont& font)
     painter_.setFont(aliased);
 }
 
+QRect Canvas::TakeDamage()
+{
+    return std::exchange(damage_, QRect());
+}
+
+void Canvas::AddDamage(const QRect& box)
+{
+    damage_ |= box & target_->rect();
+}
+
 void Canvas::FillRect(int left, int top, int right, int bottom)
 {
     if (brushStyle_ == BrushStyle::Clear || right <= left || bottom <= top) return;
-    painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brushColor_));
+    const QRect box(left, top, right - left, bottom - top);
+    painter_.fillRect(box, ToQColor(brushColor_));
+    AddDamage(box);
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -69,26 +106,49 @@ void Canvas::MoveTo(int x, int y)
 
 void Canvas::LineTo(int x, int y)
 {
-    // A line of no length leaves no pixel, whatever the pen.
-    if (x != x_ || y != y_) painter_.drawLine(x_, y_, x, y);
+    const QPoint from(x_, y_);
+    const QPoint to(x, y);
     x_ = x;
     y_ = y;
+    // A line of no length leaves no pixel, whatever the pen.
+    if (from == to) return;
+    const QRect ends = BoxOf(from, to);
+    if (penWidth_ <= 1) {
+        RasterLine(*target_, from, to, penRgb_);
+        AddDamage(ends);
+        return;
+    }
+    // Odd widths put the stroke's axis through pixel centres, so a round end has the same number
+    // of pixels on both sides of it; even widths are symmetric about the pixel corners.
+    const qreal centre = penWidth_ % 2 ? 0.5 : 0.0;
+    painter_.drawLine(QPointF(from) + QPointF(centre, centre),
+                      QPointF(to) + QPointF(centre, centre));
+    const int reach = penWidth_ / 2 + 1;
+    AddDamage(ends.adjusted(-reach, -reach, reach, reach));
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2)
 {
-    const int left = std::min(x1, x2);
-    const int top = std::min(y1, y2);
-    const int right = std::max(x1, x2);
-    const int bottom = std::max(y1, y2);
-    if (right - left < 2 || bottom - top < 2) return;
-    if (brushStyle_ == BrushStyle::Solid) painter_.setBrush(ToQColor(brushColor_));
-    // A one-pixel outline of QRect(l, t, w, h) covers w + 1 columns; the box's right edge is outside.
-    painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-    if (brushStyle_ == BrushStyle::Solid) painter_.setBrush(Qt::NoBrush);
+    // The right and bottom edges lie outside the box.
+    const QRect box = BoxOf(QPoint(x1, y1), QPoint(x2, y2)).adjusted(0, 0, -1, -1);
+    if (box.isEmpty()) return;
+    std::optional<QRgb> fill;
+    if (brushStyle_ == BrushStyle::Solid) fill = ToQColor(brushColor_).rgb();
+    RasterEllipse(*target_, box, penRgb_, fill);
+    AddDamage(box);
 }
 
-void Canvas::Draw(int x, int y, const QImage& picture) { painter_.drawImage(x, y, picture); }
+void Canvas::Draw(int x, int y, const QImage& picture)
+{
+    painter_.drawImage(x, y, picture);
+    AddDamage(QRect(QPoint(x, y), picture.size()));
+}
+
+void Canvas::DrawPart(const QImage& picture, const QRect& part)
+{
+    CopyPart(*target_, picture, part);
+    AddDamage(part);
+}
 
 void Canvas::TextOut(int x, int y, const QString& text)
 {
@@ -99,6 +159,8 @@ void Canvas::TextOut(int x, int y, const QString& text)
     painter_.setPen(QPen(Qt::black));
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
     painter_.setPen(pen);
+    // Glyphs may reach outside their cells; text is rare, so it damages the whole picture.
+    AddDamage(target_->rect());
 }
 
 }  // namespace platform

@@ -2,13 +2,19 @@
 
 // A device-context-like canvas over a picture: pen and brush persist between calls, nothing is
 // antialiased, and every box excludes its right and bottom edges. Qt's own rectangle conventions
-// differ by a pixel; this class is where the two meet. The painter stays open for the canvas's
-// whole life, since opening one per segment costs three times the line itself.
+// differ by a pixel; this class is where the two meet. One-pixel lines and ellipse outlines are
+// written straight into the scan lines (Raster.h); wide lines, fills, text and copies go through
+// a painter that stays open for the canvas's whole life, since opening one per segment costs
+// three times the line itself.
+//
+// Every operation adds the box of the pixels it may have touched to the canvas's damage, so the
+// pictures can be composed and shown by the part that changed.
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 
 #include "Color.h"
 
@@ -43,19 +49,29 @@ public:
     // The outline of the ellipse inscribed in the box; corners may come in either order.
     void Ellipse(int x1, int y1, int x2, int y2);
     void Draw(int x, int y, const QImage& picture);
+    // Copies `part` of a picture of the canvas's size to the same place.
+    void DrawPart(const QImage& picture, const QRect& part);
     // With a solid brush the text's cells are filled with the brush colour first.
     void TextOut(int x, int y, const QString& text);
+
+    // The pixels touched since the damage was last taken, as one box within the picture.
+    const QRect& Damage() const { return damage_; }
+    QRect TakeDamage();
+    void AddDamage(const QRect& box);
 
 private:
     void ApplyPen();
 
+    QImage* target_;
     QPainter painter_;
     Color penColor_ = kBlack;
+    QRgb penRgb_;
     int penWidth_ = 1;
     Color brushColor_ = kWhite;
     BrushStyle brushStyle_ = BrushStyle::Solid;
     int x_ = 0;
     int y_ = 0;
+    QRect damage_;
 };
 
 }  // namespace platform

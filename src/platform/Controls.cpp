@@ -1,5 +1,8 @@
 #include "Controls.h"
 
+#include <QAbstractItemDelegate>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -17,15 +20,47 @@
 namespace platform {
 namespace {
 
-// A sizeable frame: 4-pixel borders and a 19-pixel caption.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 27;
+// A sunken single-line edit box: 2-pixel border and 2-pixel margin above and below the text.
+constexpr int kEditBorderAndMargins = 8;
+
+constexpr int kListRowHeight = 14;
+constexpr int kListTextLeft = 2;
 constexpr int kLongestExposureWait = 3000;
 
 void RunGuarded(const Handler& handler)
 {
     if (handler) Guarded(handler);
 }
+
+bool IsEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// The list's rows as its owner draws them: filled, the text at the row's top, 2 pixels in.
+class ListRows : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
+                                                                     : QPalette::Base));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(kListTextLeft, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data().toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {kListTextLeft + option.fontMetrics.horizontalAdvance(index.data().toString()),
+                kListRowHeight};
+    }
+};
 
 // A dotted inverted frame just inside `box`, the classic focus mark: visible on any colour, and
 // shown whether the focus came by keyboard or by mouse.
@@ -131,6 +166,7 @@ void CheckBox::SetChecked(bool checked)
 
 EditBox::EditBox(QWidget* parent, const QString& text) : QLineEdit(text, parent)
 {
+    setCursorPosition(0);
     connect(this, &QLineEdit::textEdited, this, [this] { RunUserHandler(OnChange); });
 }
 
@@ -138,13 +174,17 @@ void EditBox::SetText(const QString& text)
 {
     if (text == this->text()) return;
     setText(text);
+    // Qt leaves the cursor after the text, which scrolls a narrow box to the text's end.
+    setCursorPosition(0);
     RunGuarded(OnChange);
 }
+
+int EditBox::AutoHeight() const { return QFontInfo(font()).pixelSize() + kEditBorderAndMargins; }
 
 void EditBox::keyPressEvent(QKeyEvent* event)
 {
     if (OnKeyPress) {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool enter = IsEnter(event);
         const QString typed = event->text();
         if (enter || (!typed.isEmpty() && typed.at(0).unicode() < 0x80)) {
             char key = enter ? '\r' : static_cast<char>(typed.at(0).unicode());
@@ -157,10 +197,28 @@ void EditBox::keyPressEvent(QKeyEvent* event)
 
 ListBox::ListBox(QWidget* parent, const QStringList& items) : QComboBox(parent)
 {
+    setItemDelegate(new ListRows(this));
     addItems(items);
     setCurrentIndex(-1);
     setMaxVisibleItems(3);
     connect(this, &QComboBox::activated, this, [this] { RunUserHandler(OnChange); });
+}
+
+void ListBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect row(field.left(), field.center().y() - kListRowHeight / 2 + 1, field.width(),
+                    kListRowHeight);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::Text));
+    painter.drawText(row.adjusted(kListTextLeft, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, currentText());
 }
 
 void ListBox::SetItemIndex(int index)
@@ -222,6 +280,15 @@ Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, p
     connect(this, &QPushButton::clicked, this, [this] { RunUserHandler(OnClick); });
 }
 
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEnter(event) && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top)
 {
     auto* label = new QLabel(caption, parent);
@@ -236,12 +303,6 @@ bool ChooseColor(QWidget* parent, Color initial, Color* chosen)
     if (!color.isValid()) return false;
     *chosen = static_cast<Color>(color.red() | (color.green() << 8) | (color.blue() << 16));
     return true;
-}
-
-void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight)
-{
-    window->move(left, top);
-    window->resize(outerWidth - kFrameWidth, outerHeight - kFrameHeight);
 }
 
 void WaitUntilExposed(std::initializer_list<QWidget*> windows)

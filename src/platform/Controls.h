@@ -61,7 +61,11 @@ public:
     QString Text() const { return text(); }
     // The box's text as the bytes the number readings work on.
     QByteArray Bytes() const { return text().toUtf8(); }
+    // Shows the new text from its first character, however narrow the box.
     void SetText(const QString& text);
+    // The height a single-line box takes from its font: the character height and 4 pixels above
+    // and below for the sunken border.
+    int AutoHeight() const;
     Handler OnChange;
     // Runs for every typed character; a handler that sets the key to 0 keeps it from the box.
     std::function<void(char& key)> OnKeyPress;
@@ -70,6 +74,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A drop-down list the window draws itself: rows of 14 pixels, plain text 2 pixels in.
 class ListBox : public QComboBox {
 public:
     ListBox(QWidget* parent, const QStringList& items);
@@ -77,6 +82,10 @@ public:
     // Selects the item without running a handler; an index outside the items selects none.
     void SetItemIndex(int index);
     Handler OnChange;
+
+protected:
+    // The face shows the selected item as the rows do: plain text 2 pixels in.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class ColorPanel : public QFrame {
@@ -102,6 +111,10 @@ class Button : public QPushButton {
 public:
     Button(const QString& caption, QWidget* parent);
     Handler OnClick;
+
+protected:
+    // Return presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
@@ -109,10 +122,6 @@ QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top);
 // The modal colour dialog, opened with `initial`; false when the user cancels. Custom colours
 // defined in it stay for the rest of the run.
 bool ChooseColor(QWidget* parent, Color initial, Color* chosen);
-
-// Places a top-level window so its frame has the designed outer size; the frame is estimated from
-// the classic 96-dpi metrics until the window manager reports it.
-void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight);
 
 // Runs the event loop until the shown windows are on the screen (and so painted), or for at most
 // a few seconds where a window manager keeps one hidden.

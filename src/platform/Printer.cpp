@@ -10,7 +10,7 @@ void Printer::BeginDoc()
         metrics_ = device_->Open();
         opened_ = true;
     }
-    page_.clear();
+    page_.Clear();
     open_ = true;
 }
 
@@ -18,13 +18,13 @@ void Printer::EndDoc()
 {
     if (!open_) return;
     device_->Print(page_);
-    page_.clear();
+    page_.Clear();
     open_ = false;
 }
 
 void Printer::Abort()
 {
-    page_.clear();
+    page_.Clear();
     open_ = false;
 }
 
@@ -36,7 +36,7 @@ void Printer::SetPenWidth(int width)
 void Printer::LineTo(int x, int y)
 {
     const QPoint to(x, y);
-    if (open_) page_.push_back({penColor_, penWidth_, position_, to});
+    if (open_) page_.Add(penColor_, penWidth_, position_, to);
     position_ = to;
 }
 

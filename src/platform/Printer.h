@@ -8,9 +8,9 @@
 #include <QPoint>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "Color.h"
+#include "StrokeList.h"
 
 class QWidget;
 
@@ -31,14 +31,8 @@ struct PageMetrics {
     int verticalDpi = 0;
 };
 
-// One line of the page with the pen it was drawn with.
-struct Stroke {
-    Color color;
-    int width;
-    QPoint from, to;
-    friend bool operator==(const Stroke&, const Stroke&) = default;
-};
-using Page = std::vector<Stroke>;
+// The lines of a page with the pens they were drawn with; a page of a long run holds millions.
+using Page = StrokeList;
 
 // Where pages go: the system's printers, or a recorder in tests.
 class PrintDevice {

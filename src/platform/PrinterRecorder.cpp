@@ -2,6 +2,22 @@
 
 namespace platform {
 
+RecordedPage Strokes(const Page& page)
+{
+    RecordedPage strokes;
+    page.ForEachSegment([&strokes](Color color, int width, QPoint from, QPoint to) {
+        strokes.push_back({color, width, from, to});
+    });
+    return strokes;
+}
+
+Page PageOf(const RecordedPage& strokes)
+{
+    Page page;
+    for (const Stroke& stroke : strokes) page.Add(stroke.color, stroke.width, stroke.from, stroke.to);
+    return page;
+}
+
 PageMetrics PrinterRecorder::Open()
 {
     ++opens;
@@ -12,7 +28,7 @@ PageMetrics PrinterRecorder::Open()
 void PrinterRecorder::Print(const Page& page)
 {
     if (printFailure) throw PrinterError(*printFailure);
-    printed.push_back(page);
+    printed.push_back(Strokes(page));
 }
 
 bool PrinterRecorder::ShowSetupDialog(QWidget*)

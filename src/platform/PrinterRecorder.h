@@ -1,7 +1,7 @@
 #pragma once
 
-// A print device for tests: it opens with the metrics it is given, keeps every printed page,
-// and fails where a test tells it to.
+// A print device for tests: it opens with the metrics it is given, keeps every printed page as
+// its lines one by one, and fails where a test tells it to.
 
 #include <optional>
 #include <string>
@@ -10,6 +10,20 @@
 #include "Printer.h"
 
 namespace platform {
+
+// One printed line with the pen it was drawn with.
+struct Stroke {
+    Color color;
+    int width;
+    QPoint from, to;
+    friend bool operator==(const Stroke&, const Stroke&) = default;
+};
+using RecordedPage = std::vector<Stroke>;
+
+// The lines of a page one by one, in drawing order.
+RecordedPage Strokes(const Page& page);
+// A page holding these lines.
+Page PageOf(const RecordedPage& strokes);
 
 class PrinterRecorder : public PrintDevice {
 public:
@@ -28,7 +42,7 @@ public:
 
     int opens = 0;
     int setupDialogs = 0;
-    std::vector<Page> printed;
+    std::vector<RecordedPage> printed;
 };
 
 }  // namespace platform

@@ -6,20 +6,23 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <optional>
+#include <span>
 
 #include "Canvas.h"
+#include "PrinterResolution.h"
+#include "PrinterSystemCalls.h"
 
 namespace platform {
 
 void PlayPage(QPainter& painter, const Page& page)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const Stroke& stroke : page) {
-        painter.setPen(MakePen(stroke.color, stroke.width));
-        // The picture shows nothing for a line of no length, whatever its pen; a PDF page would
-        // show a round dot for a wide one.
-        if (stroke.from != stroke.to) painter.drawLine(stroke.from, stroke.to);
-    }
+    // Wide pens join round, so a polyline inks what its segments with round ends would.
+    page.ForEachPolyline([&painter](Color color, int width, std::span<const QPoint> points) {
+        painter.setPen(MakePen(color, width));
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    });
 }
 
 namespace {
@@ -52,67 +55,116 @@ void CopySettings(const QPrinter& from, QPrinter& to)
     if (options.isValid()) to.printEngine()->setProperty(kCupsOptions, options);
 }
 
+// The calls below run on the print system's own thread (PrinterSystemCalls). Once a QPrinter has
+// been handed to them, only they touch it.
+
+struct Opened {
+    std::shared_ptr<QPrinter> printer;
+    QRect area;
+    PageMetrics metrics;
+};
+
+// The current printer checked and readied, or the default one when none has been opened or
+// chosen yet.
+Opened OpenPrinter(std::shared_ptr<QPrinter> printer)
+{
+    if (!printer) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) throw PrinterError(kNoDefaultPrinterMessage);
+        printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+    } else if (!Usable(*printer)) {
+        throw PrinterError(kInvalidPrinterMessage);
+    }
+    // Device pixels are the printer's own dots where its driver says how many; a PDF file keeps
+    // Qt's 1200 dpi.
+    if (printer->outputFormat() == QPrinter::NativeFormat)
+        if (const std::optional<int> dpi = DriverVerticalDpi(printer->printerName()))
+            printer->setResolution(*dpi);
+    // Qt's own default margins are not the printer's: the printable area is the page less the
+    // margins the printer cannot print on, and device coordinates start at its corner.
+    QPageLayout layout = printer->pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    printer->setPageLayout(layout);
+    const QRect area = printer->pageLayout().paintRectPixels(printer->resolution());
+    return {printer, area, {area.width(), area.height(), printer->logicalDpiY()}};
+}
+
+bool PaintPage(QPrinter& printer, const Page& page, QRect area)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // The printer cuts off what falls outside its printable area; a PDF file would not.
+    painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+    PlayPage(painter, page);
+    return painter.end();
+}
+
+// What the set-up dialog works on: a new printer with the current one's settings, or the
+// default's until a printer has been opened or chosen; none when no printer is installed.
+std::shared_ptr<QPrinter> NewChoice(const std::shared_ptr<QPrinter>& current)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) return nullptr;
+    auto choice = std::make_shared<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (current) CopySettings(*current, *choice);
+    return choice;
+}
+
 class SystemPrintDevice : public PrintDevice {
 public:
+    explicit SystemPrintDevice(std::chrono::milliseconds deadline) : calls_(deadline) {}
+
+    // A print server that does not answer in time has no printer to offer.
     PageMetrics Open() override
     {
-        if (!printer_) {
-            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-            if (info.isNull()) throw PrinterError(kNoDefaultPrinterMessage);
-            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        } else if (!Usable(*printer_)) {
-            throw PrinterError(kInvalidPrinterMessage);
-        }
-        // Qt's own default margins are not the printer's: the printable area is the page less
-        // the margins the printer cannot print on, and device coordinates start at its corner.
-        QPageLayout layout = printer_->pageLayout();
-        layout.setMargins(layout.minimumMargins());
-        printer_->setPageLayout(layout);
-        area_ = printer_->pageLayout().paintRectPixels(printer_->resolution());
-        return {area_.width(), area_.height(), printer_->logicalDpiY()};
+        const std::optional<Opened> opened =
+            calls_.Ask([printer = printer_] { return OpenPrinter(printer); });
+        if (!opened) throw PrinterError(printer_ ? kInvalidPrinterMessage : kNoDefaultPrinterMessage);
+        printer_ = opened->printer;
+        area_ = opened->area;
+        return opened->metrics;
     }
 
     void Print(const Page& page) override
     {
         // The printer may have gone since it was opened; QPrinter would print elsewhere.
-        if (!Usable(*printer_)) throw PrinterError(kInvalidPrinterMessage);
-        QPainter painter;
-        if (!painter.begin(printer_.get())) throw PrinterError(kInvalidPrinterMessage);
-        // The printer cuts off what falls outside its printable area; a PDF file would not.
-        painter.setClipRect(QRect(QPoint(0, 0), area_.size()));
-        PlayPage(painter, page);
-        if (!painter.end()) throw PrinterError(kInvalidPrinterMessage);
+        const std::optional<bool> usable =
+            calls_.Ask([printer = printer_] { return Usable(*printer); });
+        if (!usable || !*usable) throw PrinterError(kInvalidPrinterMessage);
+        // The call takes a copy of the page, which the window thread goes on drawing on. A job
+        // that the server takes only after the deadline still prints, late.
+        const std::optional<bool> printed = calls_.Ask(
+            [printer = printer_, page, area = area_] { return PaintPage(*printer, page, area); });
+        if (!printed || !*printed) throw PrinterError(kInvalidPrinterMessage);
     }
 
     bool ShowSetupDialog(QWidget* parent) override
     {
-        if (QPrinterInfo::availablePrinters().isEmpty())
-            throw PrinterError(kNoDefaultPrinterMessage);
         // The dialog changes its printer as the user picks, confirmed or not, so it works on a
-        // copy of the current one, or of the default until a printer has been opened or chosen.
-        auto choice = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(),
-                                                 QPrinter::HighResolution);
-        if (printer_) CopySettings(*printer_, *choice);
-        QPrintDialog dialog(choice.get(), parent);
+        // new one. The dialog itself asks the server on the window thread, as Qt's dialogs do.
+        const std::optional<std::shared_ptr<QPrinter>> choice =
+            calls_.Ask([current = printer_] { return NewChoice(current); });
+        if (!choice || !*choice) throw PrinterError(kNoDefaultPrinterMessage);
+        QPrintDialog dialog(choice->get(), parent);
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                           QAbstractPrintDialog::PrintToFile);
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
             buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
         if (dialog.exec() != QDialog::Accepted) return false;
-        printer_ = std::move(choice);
+        printer_ = *choice;
         return true;
     }
 
 private:
-    std::unique_ptr<QPrinter> printer_;
+    PrinterSystemCalls calls_;
+    std::shared_ptr<QPrinter> printer_;
     QRect area_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrintDevice> MakeSystemPrintDevice()
+std::unique_ptr<PrintDevice> MakeSystemPrintDevice(std::chrono::milliseconds deadline)
 {
-    return std::make_unique<SystemPrintDevice>();
+    return std::make_unique<SystemPrintDevice>(deadline);
 }
 
 }  // namespace platform

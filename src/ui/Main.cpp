@@ -19,27 +19,31 @@
 #include "Set1.h"
 #include "Thread.h"
 #include "version.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 
 TClientArea::TClientArea(QWidget* parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
+    // The paint handler fills the background itself, around the opaque picture only.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TClientArea::Present(int x, int y, const QImage& picture)
+void TClientArea::Present(int x, int y, const QImage& picture, const QRect& changed)
 {
     if (painter_) {
         painter_->drawImage(x, y, picture);
         return;
     }
     // The picture must be on screen when the routine returns, also where no events are processed.
-    repaint(QRect(x, y, picture.width(), picture.height()));
+    if (!changed.isEmpty()) repaint(changed.translated(x, y));
 }
 
-void TClientArea::paintEvent(QPaintEvent*)
+void TClientArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QRect picture(PresentOffset(size()), QSize(kPictureSize, kPictureSize));
+    for (const QRect& part : event->region() - picture) painter.fillRect(part, palette().window());
     painter_ = &painter;
     platform::Guarded([] { MainForm->FormPaint(); });
     painter_ = nullptr;
@@ -62,6 +66,7 @@ TMainForm::TMainForm()
     OpenScript1 = N1->addAction(QStringLiteral("スクリプトを開く…"));
     N1->addSeparator();
     Exit1 = N1->addAction(QStringLiteral("終了"));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
@@ -84,8 +89,8 @@ TMainForm::TMainForm()
     connect(N5, &QAction::triggered, this, [this] { platform::Guarded([this] { N5Click(); }); });
 
     hooks::ClientSize = [this] { return Client->size(); };
-    hooks::PresentOnClient = [this](int x, int y, const QImage& picture) {
-        Client->Present(x, y, picture);
+    hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect& changed) {
+        Client->Present(x, y, picture, changed);
     };
     FormCreate();
 }

@@ -13,8 +13,9 @@ class QMenu;
 class TClientArea : public QWidget {
 public:
     explicit TClientArea(QWidget* parent);
-    // Draws the picture at (x, y): at once inside a paint event, else by a synchronous repaint.
-    void Present(int x, int y, const QImage& picture);
+    // Draws the picture at (x, y): the whole of it at once inside a paint event, else its changed
+    // part (in the picture's coordinates) by a synchronous repaint.
+    void Present(int x, int y, const QImage& picture, const QRect& changed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "DrawState.h"
+#include "ErrorBox.h"
 #include "Geometry.h"
 #include "HandOff.h"
 #include "Hooks.h"
@@ -12,6 +13,7 @@
 #include "Pictures.h"
 #include "PrintMode.h"
 #include "Thread.h"
+#include "WindowPlacement.h"
 
 TSetForm1* SetForm1 = nullptr;
 
@@ -72,6 +74,7 @@ TSetForm1::TSetForm1()
     CreateControls();
     ConnectHandlers();
     SetTabOrder();
+    NameForScreenReaders();
 
     hooks::AutoLimitChecked = [this] { return AutoLimit->Checked(); };
     hooks::SetDrawRangeText = [this](const std::string& text) {
@@ -120,7 +123,7 @@ void TSetForm1::CreateControls()
     ClearBtn = Place(new Button(QStringLiteral("ｸﾘｱ"), this), 152, 2, 41, 17);
     Label12 = MakeLabel(QStringLiteral("線幅："), this, 176, 352);
     Edit4 = new EditBox(this, QStringLiteral("1"));
-    Edit4->setGeometry(216, 352, 33, Edit4->sizeHint().height());
+    Place(Edit4, 216, 352, 33, Edit4->AutoHeight());
     Button1 = Place(new Button(QStringLiteral("ﾌﾟﾘﾝﾄ"), this), 104, 26, 41, 17);
     Button1->setEnabled(false);
     PrintCB = Place(new CheckBox(QStringLiteral("ﾌﾟﾘﾝﾄﾓｰﾄﾞ"), this, false), 16, 26, 81, 17);
@@ -151,6 +154,7 @@ void TSetForm1::ConnectHandlers()
     Edit2->OnKeyPress = [this](char& key) { Edit2KeyPress(key); };
     Edit3->OnKeyPress = [this](char& key) { Edit3KeyPress(key); };
     Angle1->OnKeyPress = [this](char& key) { Angle1KeyPress(key); };
+    Angle2->OnKeyPress = [this](char& key) { Angle2KeyPress(key); };
     Edit4->OnChange = [this] { Edit4Change(); };
     PrintCB->OnClick = [this] { PrintCBClick(); };
     Button1->OnClick = [this] { Button1Click(); };
@@ -165,6 +169,27 @@ void TSetForm1::SetTabOrder()
                               StopBtn, Angle1, Angle2, SpeedT, Panel1, Panel2, GradModeList,
                               Panel3, ClearBtn, Edit4, Button1, PrintCB, Button2, AutoLimit};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TSetForm1::NameForScreenReaders()
+{
+    const std::pair<QWidget*, QLabel*> labelled[] = {
+        {ScrollBar1, Label1},  {SpeedT, Label1},
+        {Hasu1, Label4},       {Edit1, Label4},
+        {Hasu2, Label5},       {Edit2, Label5},
+        {PenPos, Label6},      {Edit3, Label6},
+        {DrawRange, Label7},
+        {StartAngle1, Label9}, {Angle1, Label9},
+        {StartAngle2, Label10}, {Angle2, Label10},
+        {Panel1, Label11},     {Panel3, Label3},
+        {Edit4, Label12},
+    };
+    // Captions end in a colon where the control follows on the same line; a name does not.
+    for (const auto& [control, label] : labelled)
+        control->setAccessibleName(label->text().remove(QChar(u'：')));
+    Panel2->setAccessibleName(QStringLiteral("ペンの色（グラデーションの終わり）"));
+    // A list is named by its selected item; its label reaches screen readers as the list's label.
+    Label2->setBuddy(GradModeList);
 }
 
 int TSetForm1::MovingTeethOf(int position) const
@@ -310,6 +335,7 @@ void TSetForm1::Edit1KeyPress(char& key) { EnterToScrollBar(key, Edit1, Hasu1); 
 void TSetForm1::Edit2KeyPress(char& key) { EnterToScrollBar(key, Edit2, Hasu2); }
 void TSetForm1::Edit3KeyPress(char& key) { EnterToScrollBar(key, Edit3, PenPos); }
 void TSetForm1::Angle1KeyPress(char& key) { EnterToScrollBar(key, Angle1, StartAngle1); }
+void TSetForm1::Angle2KeyPress(char& key) { EnterToScrollBar(key, Angle2, StartAngle2); }
 
 void TSetForm1::Edit4Change() { DrawState.LineWidth = RealIn(Edit4); }
 
@@ -328,7 +354,13 @@ void TSetForm1::PrintCBClick()
 
 void TSetForm1::Button1Click() { print::PrintPage(); }
 
-void TSetForm1::Button2Click() { print::ShowPrinterSetup(this); }
+void TSetForm1::Button2Click()
+{
+    // The click may be served inside a refresh: the dialog opens once the worker is free, so a
+    // figure being drawn goes on behind it.
+    platform::HandOff::Instance().AfterServing(
+        [this] { platform::GuardedUserAction([this] { print::ShowPrinterSetup(this); }); });
+}
 
 void TSetForm1::AutoLimitClick()
 {

@@ -75,6 +75,7 @@ public:
     void Edit2KeyPress(char& key);
     void Edit3KeyPress(char& key);
     void Angle1KeyPress(char& key);
+    void Angle2KeyPress(char& key);
     void Edit4Change();
     void PrintCBClick();
     void Button1Click();
@@ -85,6 +86,8 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void SetTabOrder();
+    // Screen readers name each scroll bar, box, list and colour panel after its label.
+    void NameForScreenReaders();
     int MovingTeethOf(int position) const;
     // Writes a scroll-bar position into its box, as plain decimal.
     static void ShowPosition(platform::EditBox* box, int position);

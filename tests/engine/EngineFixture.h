@@ -67,7 +67,7 @@ protected:
         hooks::AutoLimitChecked = [this] { return autoLimit; };
         hooks::SetDrawRangeText = [this](const std::string& text) { drawRangeText = text; };
         hooks::ClientSize = [this] { return client; };
-        hooks::PresentOnClient = [this](int x, int y, const QImage& picture) {
+        hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect&) {
             presented.push_back({x, y, picture.copy()});
         };
     }

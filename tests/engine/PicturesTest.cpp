@@ -1,3 +1,7 @@
+#include <QCoreApplication>
+#include <QObject>
+#include <string>
+
 #include "EngineFixture.h"
 
 namespace {
@@ -35,6 +39,89 @@ TEST_F(Pictures, StartUpPreviewShowsGearsAndMarkers)
     EXPECT_EQ(PixelAt(shown, 421, 300), kWhite);
     EXPECT_FALSE(HasColor(DrawingBitmap->Image(), kRed));
     EXPECT_EQ(presented[0].picture, DisplayBitmap->Image());
+}
+
+// The 4 x 4 marker about (x, y) in `color`, pixel for pixel, and nothing else in the 6 x 6 around.
+void ExpectMarker(TBitmap* picture, int x, int y, Color color)
+{
+    const char* const marker[] = {"......", ".-##-.", ".#--#.", ".#--#.", ".-##-.", "......"};
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column) {
+            const char want = marker[row][column];
+            const Color got = PixelAt(picture, x - 3 + column, y - 3 + row);
+            if (want == '#') {
+                EXPECT_EQ(got, color) << column << "," << row;
+            } else if (want == '-') {
+                EXPECT_NE(got, color) << column << "," << row;
+            }
+        }
+}
+
+// The length of the run of `color` on row y (or column x) that starts at `from`.
+int RunAlong(TBitmap* picture, QPoint from, QPoint step, Color color)
+{
+    int n = 0;
+    for (QPoint p = from; PixelAt(picture, p.x(), p.y()) == color; p += step) ++n;
+    return n;
+}
+
+TEST_F(Pictures, StartUpPreviewHasRoundMarkersAndDiagonallySymmetricGears)
+{
+    ResetDrawing();
+    ExpectMarker(DisplayBitmap, 300, 300, kRed);
+    ExpectMarker(DisplayBitmap, 421, 300, kBlue);
+    ExpectMarker(DisplayBitmap, 471, 300, kBlack);
+    // The flat runs at the top of each circle and at its left side are as long as each other.
+    const int fixedTop = RunAlong(DisplayBitmap, {300, 119}, {1, 0}, kRed);
+    EXPECT_EQ(fixedTop, RunAlong(DisplayBitmap, {119, 300}, {0, 1}, kRed));
+    EXPECT_EQ(fixedTop, RunAlong(DisplayBitmap, {299, 119}, {-1, 0}, kRed));
+    EXPECT_GT(fixedTop, 1);
+    const int movingTop = RunAlong(DisplayBitmap, {421, 240}, {1, 0}, kBlue);
+    EXPECT_EQ(movingTop, RunAlong(DisplayBitmap, {361, 300}, {0, 1}, kBlue));
+    EXPECT_EQ(movingTop, RunAlong(DisplayBitmap, {420, 359}, {-1, 0}, kBlue));
+    EXPECT_GT(movingTop, 1);
+    // The box's right and bottom edges lie outside the fixed gear.
+    EXPECT_EQ(PixelAt(DisplayBitmap, 300, 480), kRed);
+    EXPECT_EQ(PixelAt(DisplayBitmap, 300, 481), kWhite);
+    EXPECT_EQ(PixelAt(DisplayBitmap, 118, 300), kWhite);
+}
+
+TEST_F(Pictures, RefreshHandlesMessagesPostedByMessageHandlersBeforeComposing)
+{
+    std::vector<std::string> order;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            order.push_back("first");
+            QMetaObject::invokeMethod(
+                &context, [&] { order.push_back("second"); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    hooks::PresentOnClient = [&](int, int, const QImage&, const QRect&) {
+        order.push_back("compose");
+    };
+    DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
+    DrawSegment();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "compose"}));
+}
+
+TEST_F(Pictures, HandlerThatPostsItselfForEverCannotHoldTheRefresh)
+{
+    QObject context;
+    int handled = 0;
+    bool stop = false;
+    std::function<void()> again = [&] {
+        ++handled;
+        if (!stop) QMetaObject::invokeMethod(&context, again, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&context, again, Qt::QueuedConnection);
+    DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
+    DrawSegment();
+    EXPECT_EQ(presented.size(), 1u);
+    EXPECT_GT(handled, 1);
+    stop = true;
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Pictures, InsideAndOutsideGearsOfOneCentreDrawTheSameCircle)

@@ -1,72 +1,11 @@
 // The worker on its real thread, its hand-offs served by the real event loop.
 
 #include <QElapsedTimer>
-#include "EventLoop.h"
 
-#include "EngineFixture.h"
-#include "ErrorBox.h"
 #include "NumberRules.h"
-#include "Thread.h"
+#include "WorkerFixture.h"
 
 namespace {
-
-struct DrawnSegment {
-    double x0, y0, x1, y1, turn;
-};
-
-class Worker : public EngineFixture {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        freshWorker = !Thread1;
-        if (!Thread1) CreateWorker();
-        ASSERT_TRUE(WaitSuspended());
-        Thread1->StopRequest = false;
-        DrawState.StepSize = ComputeStepSize();
-        // Print mode's hook sees every DrawSegment call, with the segment it draws.
-        DrawState.PrintMode = true;
-        hooks::PrintSegment = [this] {
-            segments.push_back({DrawState.PrevPenX, DrawState.PrevPenY, DrawState.PenX,
-                                DrawState.PenY, DrawState.TurnAngle});
-            if (onSegment) onSegment();
-        };
-        platform::SetErrorBoxSink([this](const QString&, const QString& text) {
-            errors.push_back(text);
-        });
-    }
-    void TearDown() override
-    {
-        hooks::PrintSegment = [] {};
-        platform::SetErrorBoxSink(nullptr);
-    }
-
-    static bool WaitSuspended(int ms = 20000)
-    {
-        return RunEventsUntil([] { return Thread1->Suspended(); }, ms);
-    }
-    // Starts the worker and waits until it has suspended itself again.
-    void RunToSuspension()
-    {
-        Thread1->Resume();  // Suspended is false from here until the worker suspends itself
-        ASSERT_TRUE(WaitSuspended());
-    }
-
-    // The number of segments a run from 0 to DrawLimit draws, stepping as the worker does.
-    static int ExpectedSegments()
-    {
-        int n = 0;
-        for (double t = DrawState.StepSize; !(t > DrawState.DrawLimit);
-             t = num::Store(static_cast<Real>(t) + DrawState.StepSize))
-            ++n;
-        return n + 1;  // the last step is clamped to the limit
-    }
-
-    bool freshWorker = false;
-    std::vector<DrawnSegment> segments;
-    std::function<void()> onSegment;
-    std::vector<QString> errors;
-};
 
 TEST_F(Worker, DefaultRunDrawsTheWholeFigureAndEndsAtZero)
 {
@@ -87,6 +26,47 @@ TEST_F(Worker, DefaultRunDrawsTheWholeFigureAndEndsAtZero)
     EXPECT_EQ(DrawState.TurnAngle, 0.0);
     EXPECT_FALSE(presented.empty());
     EXPECT_TRUE(errors.empty());
+}
+
+// Figures the worker draws in one pen, with every joint between two segments left on the picture.
+struct JointFigure {
+    const char* name;
+    int fixed, moving, pen;
+};
+
+TEST_F(Worker, NoJointPixelIsMissing)
+{
+    const JointFigure figures[] = {{"default", 181, -60, 50},
+                                   {"rolling outside", 100, 60, 40},
+                                   {"pen beyond the gear", 120, -45, 110},
+                                   {"small gears", 37, -23, 15}};
+    DrawState.DrawSpeed = 30;
+    for (const JointFigure& f : figures) {
+        SCOPED_TRACE(f.name);
+        DrawingBitmap->Image().fill(Qt::white);
+        DrawState.FixedTeeth = f.fixed;
+        DrawState.MovingTeeth = f.moving;
+        DrawState.PenDistance = f.pen;
+        UpdateAutoLimit();
+        DrawState.StepSize = ComputeStepSize();
+        DrawState.TurnAngle = 0.0;
+        UpdatePositions();
+        DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
+        DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
+        segments.clear();
+        RunToSuspension();
+        ASSERT_GT(segments.size(), 100u);
+        // Each segment's start is the previous one's end; only the very last end is left out.
+        int joints = 0;
+        for (const DrawnSegment& s : segments) {
+            const int x = num::Round(s.x0) + DrawState.CenterX;
+            const int y = num::Round(s.y0) + DrawState.CenterY;
+            if (x < 0 || y < 0 || x >= kPictureSize || y >= kPictureSize) continue;
+            ASSERT_EQ(PixelAt(DrawingBitmap, x, y), kBlack) << x << "," << y;
+            ++joints;
+        }
+        EXPECT_GT(joints, 100);
+    }
 }
 
 TEST_F(Worker, StopThenStartContinuesJoinedToTheLastSegment)
@@ -147,7 +127,9 @@ TEST_F(Worker, RefreshesAfterTheSixthSegmentThenEveryFifth)
     DrawState.DrawSpeed = 5;
     DrawState.DrawLimit = 20 * DrawState.StepSize + DrawState.StepSize / 2;
     std::vector<size_t> refreshedAfter;
-    hooks::PresentOnClient = [&](int, int, const QImage&) { refreshedAfter.push_back(segments.size()); };
+    hooks::PresentOnClient = [&](int, int, const QImage&, const QRect&) {
+        refreshedAfter.push_back(segments.size());
+    };
     RunToSuspension();
     // 21 segments, refreshes with the 6th, 11th, 16th and 21st; then the forced one.
     EXPECT_EQ(refreshedAfter, (std::vector<size_t>{6, 11, 16, 21, 22}));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
+#include <optional>
 
 #include "FigureFiles.h"
 #include "FileMenu.h"
@@ -20,17 +22,17 @@
 
 namespace {
 
-// Answers the file dialog once it is open: chooses the name, or cancels for none. Never from
-// inside a segment's refresh, where a test that waits would hold the worker.
-void AnswerFileDialog(const QString& path, const std::function<void()>& whileOpen = {})
+// Answers the file dialog once it is open and `ready` says so: chooses the name, or cancels for
+// none. Checked from a timer that may fire anywhere, inside a segment's refresh too, so nothing
+// here waits.
+void AnswerFileDialog(const QString& path, const std::function<bool()>& ready = [] { return true; })
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || platform::HandOff::Instance().Serving()) return;
+        if (!dialog || !ready()) return;
         poll->stop();
         poll->deleteLater();
-        if (whileOpen) whileOpen();
         if (path.isEmpty()) {
             dialog->reject();
             return;
@@ -182,22 +184,28 @@ TEST_F(FileMenu, DrawingGoesOnWhileTheDialogIsOpen)
     SetForm1->ScrollBar1->SetPosition(1);
     SetForm1->AutoLimit->SetChecked(false);
     SetForm1->DrawRange->SetText("1000");  // a run that outlasts the test
+    std::optional<double> atOpening;
     bool advanced = false;
+    QElapsedTimer open;
     AnswerFileDialog({}, [&] {
-        const double before = DrawState.TurnAngle;
-        advanced = RunEventsUntil([&] { return DrawState.TurnAngle != before; }, 5000);
+        if (!atOpening) {
+            atOpening = DrawState.TurnAngle;
+            open.start();
+        }
+        advanced = DrawState.TurnAngle != *atOpening;
+        return advanced || open.elapsed() > 5000;
     });
     // Chosen inside a segment's refresh, while the worker waits for it.
     const auto present = hooks::PresentOnClient;
     bool chosen = false;
-    hooks::PresentOnClient = [&](int x, int y, const QImage& picture) {
-        present(x, y, picture);
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture, const QRect& damage) {
+        present(x, y, picture, damage);
         if (chosen || !platform::HandOff::Instance().Serving()) return;
         chosen = true;
         MainForm->SaveImage1->trigger();
     };
     SetForm1->StartBtn->click();
-    RunEventsUntil([&] { return advanced; }, 10000);
+    RunEventsUntil([&] { return atOpening && QApplication::activeModalWidget() == nullptr; });
     hooks::PresentOnClient = present;
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(advanced);

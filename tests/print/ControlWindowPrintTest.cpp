@@ -1,7 +1,12 @@
 // The print controls of the control window, clicked as a user clicks them, on the private CUPS
 // server's default queue.
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "CupsServer.h"
 #include "PrinterSystem.h"
@@ -63,6 +68,26 @@ TEST_F(ControlWindowPrint, PrintModePrintAndUncheck)
     EXPECT_NEAR(ink.height(), (2 * 171 + 1) * kPx, 3.0);
     EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, centre.x(), 1.5);
     EXPECT_NEAR((ink.top() + ink.bottom() + 1) / 2.0, centre.y(), 1.5);
+}
+
+TEST_F(ControlWindowPrint, SetUpDialogSpeaksJapanese)
+{
+    QString title, cancel;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        cancel = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(SetForm1->Button2, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("印刷"));
+    EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("プロパティ(&R)"))) << buttons.join(' ').toStdString();
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

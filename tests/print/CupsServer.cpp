@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,10 @@ Server Connect()
     server.plain = {values["plain"], state + "/out-plain", 0, 0, 0, 0};
     server.margins = {values["margins"], state + "/out-margins", 18, 36, 36, 90};
     server.spare = {values["spare"], state + "/out-spare", 0, 0, 0, 0};
+    server.dpi600 = {values["dpi600"], state + "/out-dpi600", 0, 0, 0, 0};
     server.ppd = values["ppd"];
+    QFile pid(state + "/cupsd.pid");
+    if (pid.open(QIODevice::ReadOnly)) server.pid = pid.readAll().trimmed().toInt();
     qputenv("CUPS_SERVER", values["socket"].toLocal8Bit());
     // These would override the server's default printer.
     qunsetenv("PRINTER");
@@ -131,6 +135,28 @@ QImage Rasterise(const QString& pdf)
     if (!Run("pdftoppm", {"-r", QString::number(kRasterDpi), "-gray", "-singlefile", pdf, prefix}))
         return {};
     return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage RasteriseArea(const QString& pdf, int dpi, QRect crop)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + "/area";
+    if (!Run("pdftoppm", {"-r", QString::number(dpi), "-gray", "-aa", "no", "-aaVector", "no",
+                          "-x", QString::number(crop.x()), "-y", QString::number(crop.y()),
+                          "-W", QString::number(crop.width()), "-H", QString::number(crop.height()),
+                          "-singlefile", pdf, prefix}))
+        return {};
+    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+HungServer::HungServer(const Server& server)
+    : pid_(server.pid), stopped_(pid_ > 0 && kill(pid_, SIGSTOP) == 0)
+{
+}
+
+HungServer::~HungServer()
+{
+    if (stopped_) kill(pid_, SIGCONT);
 }
 
 bool Inked(const QImage& page, int x, int y)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 namespace cups {
 
@@ -22,8 +23,9 @@ struct Server {
     bool ready = false;
     bool unavailable = false;  // this machine cannot run cupsd
     QString reason;            // why not ready
-    Queue plain, margins, spare;
+    Queue plain, margins, spare, dpi600;
     QString ppd;     // the PPD of the plain and spare queues
+    pid_t pid = -1;  // of cupsd
 };
 
 // Reads what the fixture recorded and points this process's CUPS clients at the server. Must
@@ -48,6 +50,25 @@ bool Inked(const QImage& page, int x, int y);
 QRect InkBox(const QImage& page);
 // How many inked pixels follow one another from `from` in the direction `step`.
 int InkRun(const QImage& page, QPoint from, QPoint step);
+
+// The printed page rasterised in grey at `dpi` without smoothing, only the area `crop` (in pixels
+// at that resolution); a null image when that fails.
+QImage RasteriseArea(const QString& pdf, int dpi, QRect crop);
+
+// Stops cupsd (SIGSTOP) for as long as it lives: the server hangs, as a hung print server does,
+// without closing its socket. Resumes it (SIGCONT) when it goes.
+class HungServer {
+public:
+    explicit HungServer(const Server& server);
+    ~HungServer();
+    HungServer(const HungServer&) = delete;
+    HungServer& operator=(const HungServer&) = delete;
+    bool Stopped() const { return stopped_; }
+
+private:
+    pid_t pid_;
+    bool stopped_;
+};
 
 // The centre of the queue's printable area on the raster.
 QPointF PrintableCentre(const Queue& queue);

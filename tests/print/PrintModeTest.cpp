@@ -53,7 +53,7 @@ TEST_F(PrintMode, SegmentAt600DpiRunsFrom83To92RightOfTheCentreWithAPenOf8)
     print::PrintPage();
     ASSERT_EQ(recorder->printed.size(), 1u);
     const Stroke expected{kRed, 8, QPoint(kCx + 83, kCy), QPoint(kCx + 92, kCy)};
-    EXPECT_EQ(recorder->printed[0], (platform::Page{expected}));
+    EXPECT_EQ(recorder->printed[0], (platform::RecordedPage{expected}));
 }
 
 struct RoundingCase {
@@ -80,7 +80,7 @@ TEST_P(PrintSegmentRounding, RoundsProductsThenAddsTheCentre)
     ASSERT_EQ(recorder->printed.size(), 1u);
     const QPoint center(1241, 1754);
     const Stroke expected{kBlack, c.pen, center + c.from, center + c.to};
-    EXPECT_EQ(recorder->printed[0], (platform::Page{expected}));
+    EXPECT_EQ(recorder->printed[0], (platform::RecordedPage{expected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,8 +179,8 @@ TEST_F(PrintMode, OnlySegmentsDrawnWhileAPageIsOpenReachIt)
         return Stroke{kBlack, 8, QPoint(kCx + from, kCy), QPoint(kCx + to, kCy)};
     };
     ASSERT_EQ(recorder->printed.size(), 3u);
-    EXPECT_EQ(recorder->printed[0], (platform::Page{x(8, 17), x(17, 25)}));
-    EXPECT_EQ(recorder->printed[1], (platform::Page{x(25, 33)}));
+    EXPECT_EQ(recorder->printed[0], (platform::RecordedPage{x(8, 17), x(17, 25)}));
+    EXPECT_EQ(recorder->printed[1], (platform::RecordedPage{x(25, 33)}));
     EXPECT_TRUE(recorder->printed[2].empty());
 }
 

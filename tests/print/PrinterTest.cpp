@@ -9,12 +9,14 @@
 #include "PrinterSystem.h"
 
 using platform::Page;
-using platform::Stroke;
+using platform::PageOf;
+using platform::RecordedPage;
 
 namespace {
 
-QImage Played(const Page& page)
+QImage Played(const RecordedPage& strokes)
 {
+    const Page page = PageOf(strokes);
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -64,7 +66,8 @@ TEST(PlayPage, LineOfNoLengthDrawsNothing)
 {
     QPicture picture;
     QPainter painter(&picture);
-    platform::PlayPage(painter, {{kBlack, 8, {50, 50}, {50, 50}}, {kBlack, 1, {60, 60}, {60, 60}}});
+    platform::PlayPage(painter,
+                       PageOf({{kBlack, 8, {50, 50}, {50, 50}}, {kBlack, 1, {60, 60}, {60, 60}}}));
     painter.end();
     EXPECT_TRUE(picture.boundingRect().isEmpty()) << picture.boundingRect().width();
 }
@@ -120,7 +123,7 @@ TEST_F(PrinterDocument, APageHoldsTheLinesDrawnWhileItsDocumentIsOpen)
 
     ASSERT_EQ(recorder->printed.size(), 1u);
     EXPECT_EQ(recorder->printed[0],
-              (Page{{kRed, 5, {3, 4}, {5, 6}}, {kRed, 0, {7, 8}, {9, 9}}}));
+              (RecordedPage{{kRed, 5, {3, 4}, {5, 6}}, {kRed, 0, {7, 8}, {9, 9}}}));
     EXPECT_EQ(recorder->opens, 1);
 }
 

@@ -31,7 +31,8 @@ const FailureCase kFailureCases[] = {
     {"GradationWithoutRevolutions", "GRAD=1\r\nLIMIT=0\r\nN1=100\r\nPENPOS=77", nullptr,
      Shown(FloatError::Kind::InvalidOperation), false},
     // Opens like any file; reading it fails with an input/output error.
-    {"FileCannotBeRead", "", "/proc/self/mem", "cannot read the script file", false},
+    {"FileCannotBeRead", "", "/proc/self/mem",
+     QStringLiteral("スクリプトファイル「/proc/self/mem」を読み込めません（"), false},
 };
 
 class Failure : public ScriptFixture, public ::testing::WithParamInterface<FailureCase> {};

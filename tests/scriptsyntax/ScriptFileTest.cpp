@@ -1,6 +1,8 @@
 #include "ScriptFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +77,29 @@ TEST_F(ScriptFileTest, OpeningFails)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Open(""));
     EXPECT_FALSE(file.Open(Write("nul.txt", "N1=5") + std::string(1, '\0') + "x"));
+}
+
+// Each would hang the reader or feed it without end; the test's timeout catches a hang.
+TEST_F(ScriptFileTest, OnlyRegularFilesOpen)
+{
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ScriptFile file;
+    EXPECT_FALSE(file.Open("/dev/zero"));
+    EXPECT_FALSE(file.Open(folder_.string()));
+    EXPECT_FALSE(file.Open(fifo)) << "no writer";
+    // O_RDWR opens without waiting for a reader: a writer that never writes.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(file.Open(fifo)) << "a silent writer";
+    ::close(writer);
+    EXPECT_FALSE(file.IsOpen());
+
+    // A regular file reached through a link still opens, and reads as usual.
+    const std::string link = (folder_ / "link").string();
+    ASSERT_EQ(::symlink(Write("a.txt", "A\r\nB").c_str(), link.c_str()), 0);
+    ASSERT_TRUE(file.Open(link));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(ScriptFileTest, OpeningAgainReadsTheNewFile)

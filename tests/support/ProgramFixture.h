@@ -15,6 +15,7 @@
 #include "PrintMode.h"
 #include "Set1.h"
 #include "Thread.h"
+#include "ToolkitTranslations.h"
 #include "version.h"
 
 struct RecordedError {
@@ -26,6 +27,7 @@ protected:
     static void SetUpTestSuite()
     {
         if (MainForm) return;
+        platform::LoadToolkitTranslations();
         print::InstallPrintMode();
         CreateWindows();
         MainForm->show();

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "Geometry.h"
 #include "HandOff.h"
@@ -41,9 +42,9 @@ int ResetsDuring(const std::function<void()>& action)
 {
     int presented = 0;
     const auto present = hooks::PresentOnClient;
-    hooks::PresentOnClient = [&](int x, int y, const QImage& picture) {
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture, const QRect& changed) {
         ++presented;
-        present(x, y, picture);
+        present(x, y, picture, changed);
     };
     action();
     hooks::PresentOnClient = present;
@@ -79,6 +80,46 @@ TEST_F(ControlWindow, EnterHandsTheNumberToTheScrollBar)
     // Already at 300: nothing runs, and the box keeps what was typed.
     EXPECT_EQ(ResetsDuring([] { TypeAndEnter(SetForm1->Edit1, "500"); }), 0);
     EXPECT_EQ(SetForm1->Edit1->Text(), "500");
+}
+
+TEST_F(ControlWindow, EnterInThePenAngleBoxHandsItToItsScrollBar)
+{
+    const int resets = ResetsDuring([] { TypeAndEnter(SetForm1->Angle2, "-90"); });
+    EXPECT_EQ(SetForm1->StartAngle2->Position(), -90);
+    EXPECT_EQ(DrawState.PenStartAngle, DegreesToRadians(-90));
+    EXPECT_EQ(resets, 1);
+    TypeAndEnter(SetForm1->Angle2, "500");
+    EXPECT_EQ(SetForm1->StartAngle2->Position(), 180);
+    EXPECT_EQ(SetForm1->Angle2->Text(), "180");
+}
+
+TEST_F(ControlWindow, ReturnPressesTheFocusedButtonButNotFromANumberBox)
+{
+    platform::Button* const buttons[] = {SetForm1->StartBtn, SetForm1->StopBtn, SetForm1->ClearBtn,
+                                         SetForm1->Button2};
+    std::map<platform::Button*, int> presses;
+    std::map<platform::Button*, platform::Handler> handlers;
+    for (platform::Button* button : buttons) {
+        handlers[button] = button->OnClick;
+        button->OnClick = [&presses, button] { ++presses[button]; };
+    }
+
+    for (platform::Button* button : buttons) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(presses[button], 3) << button->text().toStdString();
+        // Return with Alt or Ctrl is no press.
+        QTest::keyClick(button, Qt::Key_Return, Qt::AltModifier);
+        EXPECT_EQ(presses[button], 3) << button->text().toStdString();
+    }
+
+    presses.clear();
+    TypeAndEnter(SetForm1->Edit1, "77");
+    EXPECT_EQ(SetForm1->Hasu1->Position(), 77);
+    EXPECT_TRUE(presses.empty());
+    for (auto& [button, handler] : handlers) button->OnClick = handler;
 }
 
 TEST_F(ControlWindow, NumberBoxesReadLikeTheNumberRules)

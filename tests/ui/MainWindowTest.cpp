@@ -64,6 +64,28 @@ void ReportPrintedPages()
                  EndRecorder->printed.empty() ? size_t{0} : EndRecorder->printed[0].size());
 }
 
+TEST(ProgramEnd, CtrlQEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            print::InstallPrintMode();
+            CreateWindows();
+            MainForm->show();
+            MainForm->activateWindow();
+            if (!QTest::qWaitForWindowActive(MainForm)) std::_Exit(2);
+            QTimer::singleShot(0, [] { QTest::keyClick(MainForm, Qt::Key_Q, Qt::ControlModifier); });
+            QTimer::singleShot(5000, [] {
+                std::fprintf(stderr, "still running\n");
+                std::_Exit(3);
+            });
+            std::at_quick_exit([] { std::fprintf(stderr, "ended\n"); });
+            QApplication::exec();
+            EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "ended");
+}
+
 TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -78,6 +100,8 @@ TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
             CreateWindows();
             MainForm->show();
             SetForm1->PrintCB->click();
+            // DrawSpeed 0 pauses 50 ms a segment: the figure is still being drawn at the close.
+            SetForm1->ScrollBar1->SetPosition(0);
             SetForm1->StartBtn->click();
             // Close while the figure is being drawn, from inside the message loop.
             QTimer::singleShot(100, [] {

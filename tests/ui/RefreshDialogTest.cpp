@@ -8,9 +8,23 @@
 
 #include "HandOff.h"
 #include "Hooks.h"
+#include "PrintMode.h"
+#include "PrinterRecorder.h"
 #include "ProgramFixture.h"
 
 namespace {
+
+// A printer whose set-up dialog is a real modal box.
+class ModalSetupPrinter : public platform::PrinterRecorder {
+public:
+    ModalSetupPrinter() : PrinterRecorder({4961, 7016, 600}) {}
+    bool ShowSetupDialog(QWidget* parent) override
+    {
+        QDialog dialog(parent);
+        dialog.exec();
+        return false;
+    }
+};
 
 using RefreshDialogs = ProgramFixture;
 
@@ -71,7 +85,9 @@ TEST_F(RefreshDialogs, DrawingGoesOnWhileADialogOpenedInARefreshIsShown)
              SetForm1->Edit4->setText("1e40");
              QTest::keyClick(SetForm1->Edit4, '0');  // 1e400: the line width overflows
          }},
+        {"printer set-up dialog", [] { SetForm1->Button2->click(); }},
     };
+    print::UsePrinter(std::make_unique<platform::Printer>(std::make_unique<ModalSetupPrinter>()));
     for (const Case& c : cases) {
         EXPECT_TRUE(DrawingGoesOnBehind(c.open)) << c.dialog;
         Thread1->StopRequest = true;

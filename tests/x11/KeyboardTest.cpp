@@ -119,4 +119,15 @@ TEST_F(Keyboard, FocusedPanelsAndScrollBarsShowAMark)
     }
 }
 
+TEST_F(Keyboard, ReturnPressesTheFocusedButton)
+{
+    SetForm1->ScrollBar1->SetPosition(0);  // a pause at every segment: the run lasts until stopped
+    ASSERT_TRUE(Focus(SetForm1->StartBtn));
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(RunEventsUntil([] { return !Thread1->Suspended(); }, 5000));
+    ASSERT_TRUE(Focus(SetForm1->StopBtn));
+    ASSERT_TRUE(Key("KP_Enter"));
+    EXPECT_TRUE(WaitSuspended(5000));
+}
+
 }  // namespace

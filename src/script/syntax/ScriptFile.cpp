@@ -11,9 +11,17 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
+// The system's reason follows in its own words (in the C library's language).
 std::string Describe(const char* what, const std::string& path, int error)
 {
-    return std::string(what) + " script file \"" + path + "\": " + std::generic_category().message(error);
+    return "スクリプトファイル「" + path + "」を" + what + "（" +
+           std::generic_category().message(error) + "）";
+}
+
+bool ClearNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 }  // namespace
@@ -51,13 +59,15 @@ bool ScriptFile::Open(const std::string& path) noexcept
 {
     Release();
     if (path.find('\0') != std::string::npos) return false;
+    // Only a regular file is read: a device like /dev/zero never ends, a FIFO may wait for ever,
+    // a folder has no lines. Without O_NONBLOCK, opening a FIFO would wait for a writer.
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !ClearNonBlocking(fd)) {
         ::close(fd);
         return false;
     }
@@ -85,7 +95,7 @@ void ScriptFile::Close()
     lines_.reset();
     if (fd < 0) return;
     // After EINTR the descriptor is released all the same on Linux.
-    if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("cannot close the", path_, errno));
+    if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("閉じられません", path_, errno));
 }
 
 LineSplitter& ScriptFile::Lines()
@@ -105,6 +115,6 @@ std::string_view ScriptFile::Next()
     do {
         count = ::read(fd_, buffer_.data(), buffer_.size());
     } while (count < 0 && errno == EINTR);
-    if (count < 0) throw ScriptFileError(Describe("cannot read the", path_, errno));
+    if (count < 0) throw ScriptFileError(Describe("読み込めません", path_, errno));
     return {buffer_.data(), static_cast<std::size_t>(count)};
 }

@@ -23,7 +23,8 @@ public:
     ScriptFile(const ScriptFile&) = delete;
     ScriptFile& operator=(const ScriptFile&) = delete;
 
-    // Opens the file for reading only (closing any file open before); false on any failure.
+    // Opens the file for reading only (closing any file open before); false on any failure and
+    // for anything but a regular file (a device, a FIFO, a folder), without waiting on it.
     bool Open(const std::string& path) noexcept;
     // Reads the script from memory instead, as a picture that carries its script gives it.
     bool OpenBytes(std::string bytes, const std::string& name) noexcept;
