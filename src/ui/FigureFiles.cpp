@@ -104,6 +104,8 @@ void SaveSettingsScript(const QString& path)
 
 std::optional<std::string> EmbeddedScript(const QString& path)
 {
+    // Only a regular file is read: a FIFO would wait for ever, a device might never end.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QImageReader reader(path, "png");
     if (!reader.canRead()) return std::nullopt;
     // Qt's reader folds the line ends of a text chunk into blanks; the settings script holds no

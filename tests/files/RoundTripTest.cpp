@@ -2,6 +2,8 @@
 // saved PNG -> the script it carries -> the same picture, in a new program and as the script
 // argument itself.
 
+#include <sys/stat.h>
+
 #include "FigureFiles.h"
 #include "ProgramRun.h"
 #include "ScriptFixture.h"
@@ -111,6 +113,17 @@ TEST_F(SavedPicture, AsTheScriptArgumentDrawsItsFigureAgain)
     const QImage again = PictureOfProgramRun(dir.path(), *EmbeddedScript(png));
     ASSERT_FALSE(again.isNull());
     EXPECT_EQ(DifferingPixels(again, DrawingBitmap->Image()), 0);
+}
+
+// Named like a picture, a FIFO is neither read for a script nor waited on.
+TEST_F(SavedPicture, FifoNamedLikeOneIsNoScript)
+{
+    const QString fifo = dir.filePath("waits.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(EmbeddedScript(fifo));
+    StartScript(fifo);
+    ASSERT_TRUE(WaitSuspended(5000));
+    EXPECT_FALSE(DrawState.ScriptActive);
 }
 
 TEST_F(SavedPicture, OnlyPngCarriesAScript)

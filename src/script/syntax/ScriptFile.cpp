@@ -30,7 +30,7 @@ ScriptFile::ScriptFile() : buffer_(kBufferSize) {}
 
 ScriptFile::~ScriptFile()
 {
-    if (IsOpen()) ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void ScriptFile::Release() noexcept
