@@ -40,13 +40,14 @@ int MemoryFile(std::string_view bytes)
     return fd;
 }
 
-// "SLEEP" waits as long as it is told, which a fuzzer takes for a hang.
-bool Sleeps(std::string_view bytes)
+// "SLEEP" waits as long as it is told, which a fuzzer takes for a hang; "SAVE" writes files
+// wherever it is told.
+bool SleepsOrSaves(std::string_view bytes)
 {
     std::string upper(bytes);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper.find("SLEEP") != std::string::npos;
+    return upper.find("SLEEP") != std::string::npos || upper.find("SAVE") != std::string::npos;
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (Sleeps(bytes)) return -1;
+    if (SleepsOrSaves(bytes)) return -1;
     const int fd = MemoryFile(bytes);
     ScriptFile file;
     if (!file.Open("/proc/self/fd/" + std::to_string(fd))) __builtin_trap();

@@ -17,19 +17,21 @@ void FigureRecord::Clear(Color background)
     closedLayerBytes_ = 0;
 }
 
+bool FigureRecord::HasRoom()
+{
+    if (complete_ && closedLayerBytes_ + layers_.back().strokes.Bytes() > maxBytes_)
+        complete_ = false;
+    return complete_;
+}
+
 void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
 {
-    if (!complete_) return;
-    platform::StrokeList& strokes = layers_.back().strokes;
-    if (closedLayerBytes_ + strokes.Bytes() > maxBytes_) {
-        complete_ = false;
-        return;
-    }
-    strokes.Add(color, width, from, to);
+    if (HasRoom()) layers_.back().strokes.Add(color, width, from, to);
 }
 
 void FigureRecord::AddMessage(const QString& text, QPoint at)
 {
+    if (!HasRoom()) return;
     layers_.back().message = FigureMessage{text, at, background_};
     closedLayerBytes_ += layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
     layers_.emplace_back();

@@ -49,6 +49,9 @@ public:
     std::size_t Bytes() const;
 
 private:
+    // False, and from then on until the next clear, once the record has reached its bound.
+    bool HasRoom();
+
     Color background_ = kWhite;
     std::vector<FigureLayer> layers_;
     bool complete_ = true;

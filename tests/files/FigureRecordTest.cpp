@@ -41,8 +41,10 @@ TEST(FigureRecord, StopsAtItsBoundUntilTheNextClear)
 {
     FigureRecord record(/*maxBytes=*/4096);
     for (int i = 0; i < 2000; ++i) record.AddSegment(kBlack, 1, {i, 0}, {i + 1, 0});
+    record.AddMessage("left out as well", {0, 0});
     EXPECT_FALSE(record.Complete());
     EXPECT_LT(record.SegmentCount(), 2000u);
+    EXPECT_EQ(record.Layers().size(), 1u);
     EXPECT_LE(record.Bytes(), 3 * 4096u);
     record.Clear(kWhite);
     EXPECT_TRUE(record.Complete());
