@@ -11,6 +11,7 @@
 #include "DrawState.h"
 #include "Geometry.h"
 #include "Hooks.h"
+#include "FigureRecord.h"
 #include "Pictures.h"
 
 namespace {
@@ -57,6 +58,9 @@ void BM_DrawSegmentWithoutRefresh(benchmark::State& state)
     DrawState.DrawSpeed = 30;
     size_t i = 0;
     for (auto _ : state) {
+        // Each pass over the figure begins a new one, as a clear does, so the record stays the
+        // size of one figure instead of growing for as long as the benchmark runs.
+        if (i % segments.size() == 0) DrawnFigure().Clear(kWhite);
         const Segment& s = segments[i++ % segments.size()];
         DrawState.PrevPenX = s.x0;
         DrawState.PrevPenY = s.y0;

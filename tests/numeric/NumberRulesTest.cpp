@@ -43,13 +43,15 @@ TEST(NumberRules, RoundHalvesToEven)
         std::int32_t out;
     } cases[] = {{2.5L, 2},   {3.5L, 4},   {-2.5L, -2},         {0.5L, 0},
                  {-0.5L, 0},  {1.4999L, 1}, {2147483647.4L, INT32_MAX},
-                 {-2147483648.5L, INT32_MIN}, {1e-30L, 0}};
+                 {-2147483648.5L, INT32_MIN}, {2147483646.5L, 2147483646},
+                 {-2147483647.5L, INT32_MIN}, {1e-30L, 0},  {-7.5L, -8}};
     for (const auto& c : cases) EXPECT_EQ(num::Round(c.in), c.out) << static_cast<double>(c.in);
 }
 
 TEST(NumberRules, RoundOutsideInt32IsInvalid)
 {
-    for (Real value : {2147483647.5L, -2147483648.51L, 1e300L, static_cast<Real>(NAN)})
+    for (Real value : {2147483647.5L, -2147483648.51L, 1e300L, -static_cast<Real>(INFINITY),
+                       static_cast<Real>(NAN)})
         EXPECT_THROW(num::Round(value), FloatError) << static_cast<double>(value);
 }
 

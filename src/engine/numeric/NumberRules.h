@@ -30,16 +30,16 @@ Real Divide(Real a, Real b);
 [[noreturn]] void RoundOutOfRange();
 
 // Nearest int32, halves to even; outside the int32 range (or NaN) an invalid operation.
-// Inline, with the FPU's frndint in the to-nearest-even mode the program never changes: every
-// segment rounds four positions, and a libm call per rounding costs more than the line.
+// Inline, with the FPU's fistp in the to-nearest-even mode the program never changes: every
+// segment rounds five values, and a libm call, or a cast that switches the FPU to truncation and
+// back, costs more than the line.
 inline std::int32_t Round(Real value)
 {
-    Real r;
-    asm("frndint" : "=t"(r) : "0"(value));
-    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
-          r <= std::numeric_limits<std::int32_t>::max()))
-        RoundOutOfRange();
-    return static_cast<std::int32_t>(r);
+    // The values that round into the int32 range, halves to even at both ends; NaN fails both.
+    if (!(value >= -2147483648.5L && value < 2147483647.5L)) RoundOutOfRange();
+    std::int32_t result;
+    asm("fistpl %0" : "=m"(result) : "t"(value) : "st");
+    return result;
 }
 
 // Cosine and sine in extended precision; 0 for |x| >= 2^63.
