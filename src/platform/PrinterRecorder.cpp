@@ -14,7 +14,8 @@ RecordedPage Strokes(const Page& page)
 Page PageOf(const RecordedPage& strokes)
 {
     Page page;
-    for (const Stroke& stroke : strokes) page.Add(stroke.color, stroke.width, stroke.from, stroke.to);
+    for (const Stroke& stroke : strokes)
+        page.Add(stroke.color, stroke.width, stroke.from, stroke.to);
     return page;
 }
 

@@ -104,7 +104,8 @@ bool PaintPage(QPrinter& printer, const Page& page, QRect area)
 std::shared_ptr<QPrinter> NewChoice(const std::shared_ptr<QPrinter>& current)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) return nullptr;
-    auto choice = std::make_shared<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    auto choice =
+        std::make_shared<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     if (current) CopySettings(*current, *choice);
     return choice;
 }
@@ -118,7 +119,8 @@ public:
     {
         const std::optional<Opened> opened =
             calls_.Ask([printer = printer_] { return OpenPrinter(printer); });
-        if (!opened) throw PrinterError(printer_ ? kInvalidPrinterMessage : kNoDefaultPrinterMessage);
+        if (!opened)
+            throw PrinterError(printer_ ? kInvalidPrinterMessage : kNoDefaultPrinterMessage);
         printer_ = opened->printer;
         area_ = opened->area;
         return opened->metrics;
