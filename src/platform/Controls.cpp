@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QListView>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
