@@ -36,7 +36,14 @@ bool IsEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// The list's rows as its owner draws them: filled, the text at the row's top, 2 pixels in.
+// A row's text: plain, at the row's top, 2 pixels in.
+void DrawRowText(QPainter& painter, const QRect& row, const QString& text)
+{
+    painter.drawText(row.adjusted(kListTextLeft, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+// The list's rows as its owner draws them: filled, then the row's text.
 class ListRows : public QAbstractItemDelegate {
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;
@@ -50,9 +57,7 @@ public:
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(kListTextLeft, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data().toString());
+        DrawRowText(*painter, option.rect, index.data().toString());
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -217,8 +222,7 @@ void ListBox::paintEvent(QPaintEvent*)
                     kListRowHeight);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::Text));
-    painter.drawText(row.adjusted(kListTextLeft, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, currentText());
+    DrawRowText(painter, row, currentText());
 }
 
 void ListBox::SetItemIndex(int index)
