@@ -13,7 +13,6 @@
 #include "Main.h"
 #include "NumberRules.h"
 #include "Pictures.h"
-#include "Thread.h"
 
 inline void SetUpFigure(int drawSpeed)
 {
@@ -30,13 +29,18 @@ inline void SetUpFigure(int drawSpeed)
 
 // The real main window, created once (it creates the pictures and the worker), shown offscreen
 // with the whole picture in view.
+inline void CreateMainWindow()
+{
+    if (MainForm) return;
+    MainForm = new TMainForm;
+    MainForm->Client->setFixedSize(620, 620);
+    MainForm->show();
+}
+
+// Presents onto the main window again after a benchmark that presented onto an image.
 inline void UseMainWindow()
 {
-    if (!MainForm) {
-        MainForm = new TMainForm;
-        MainForm->Client->setFixedSize(620, 620);
-        MainForm->show();
-    }
+    CreateMainWindow();
     hooks::ClientSize = [] { return MainForm->Client->size(); };
     hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
         MainForm->Client->Present(x, y, picture, changed);
@@ -46,7 +50,7 @@ inline void UseMainWindow()
 inline void SetUpDefaultFigure(int drawSpeed)
 {
     static QImage client(620, 620, QImage::Format_RGB32);
-    UseMainWindow();
+    CreateMainWindow();
     hooks::ClientSize = [] { return client.size(); };
     hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
         QPainter painter(&client);

@@ -3,19 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QImage>
-#include <QPainter>
-#include <QSize>
 #include <QTimer>
 
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "Pictures.h"
 #include "Thread.h"
 
 namespace {
@@ -36,7 +28,6 @@ void BM_FigureThroughWorker(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SetUpDefaultFigure(static_cast<int>(state.range(0)));
-        if (!Thread1) CreateWorker();
         state.ResumeTiming();
         Thread1->Resume();
         WaitForSuspension();
@@ -50,7 +41,6 @@ void BM_FigureInTightLoop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SetUpDefaultFigure(static_cast<int>(state.range(0)));
-        if (!Thread1) CreateWorker();
         state.ResumeTiming();
         DrawWholeFigure();
     }

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "Canvas.h"
+#include "Pixels.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ class CanvasTest : public ::testing::Test {
 protected:
     CanvasTest() : image(40, 40, QImage::Format_RGB32) { image.fill(Qt::white); }
 
-    Color At(int x, int y) const
-    {
-        const QRgb p = image.pixel(x, y);
-        return static_cast<Color>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
-    }
+    Color At(int x, int y) const { return ColorAt(image, x, y); }
     int CountOf(Color color) const
     {
         int n = 0;

@@ -13,6 +13,7 @@
 #include "Geometry.h"
 #include "Hooks.h"
 #include "Pictures.h"
+#include "Pixels.h"
 
 inline std::uint64_t BitsOf(double value)
 {
@@ -23,8 +24,7 @@ inline std::uint64_t BitsOf(double value)
 
 inline Color PixelAt(TBitmap* picture, int x, int y)
 {
-    const QRgb p = picture->Image().pixel(x, y);
-    return static_cast<Color>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+    return ColorAt(picture->Image(), x, y);
 }
 
 struct Presentation {

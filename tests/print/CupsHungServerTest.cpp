@@ -29,17 +29,6 @@ protected:
     }
     void TearDown() override { platform::SetErrorBoxSink(nullptr); }
 
-    template <class Call>
-    static void ExpectFailure(Call call, const char* message)
-    {
-        try {
-            call();
-            ADD_FAILURE() << "no error";
-        } catch (const platform::PrinterError& error) {
-            EXPECT_STREQ(error.what(), message);
-        }
-    }
-
     std::vector<QString> errors;
 };
 
@@ -59,9 +48,7 @@ TEST_F(CupsHungServer, BeginAndSetUpDialogGiveUpAsWithoutPrinter)
     DrawMarker();
     print::PrintPage();
     print::PrintModeOff();
-    const QStringList files = NewFiles(server.plain);
-    ASSERT_EQ(files.size(), 1);
-    ExpectCircleAndMarker(files[0], cups::PrintableCentre(server.plain));
+    ExpectOnePageWithCircleAndMarker(server.plain);
 }
 
 TEST_F(CupsHungServer, PrintAndReleaseGiveUpAndKeepThePage)
@@ -82,9 +69,8 @@ TEST_F(CupsHungServer, PrintAndReleaseGiveUpAndKeepThePage)
     DrawMarker();
     print::PrintPage();
     print::PrintModeOff();
-    const QStringList files = NewFiles(server.plain);
-    ASSERT_EQ(files.size(), 1) << "the page printed once, after the server came back";
-    ExpectCircleAndMarker(files[0], cups::PrintableCentre(server.plain));
+    ExpectOnePageWithCircleAndMarker(server.plain,
+                                     "the page printed once, after the server came back");
 }
 
 }  // namespace

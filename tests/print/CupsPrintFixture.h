@@ -21,8 +21,9 @@
 #include "PrintMode.h"
 #include "PrinterSystem.h"
 
-inline constexpr double kPx = cups::kRasterDpi / 72.0;  // raster pixels a point, and a picture pixel
-inline constexpr int kRadius = 150;                      // of the test circle, in picture pixels
+// Raster pixels a point, and a picture pixel.
+inline constexpr double kPx = cups::kRasterDpi / 72.0;
+inline constexpr int kRadius = 150;  // of the test circle, in picture pixels
 inline constexpr double kLineWidth = 3;
 
 class CupsPrint : public ::testing::Test {
@@ -109,6 +110,26 @@ protected:
         EXPECT_NEAR(cups::InkRun(page, {ink.left(), cy}, {1, 0}), kLineWidth * kPx, 1.0);
         EXPECT_TRUE(cups::Inked(page, cx, cy - static_cast<int>(50 * kPx)));
         EXPECT_FALSE(cups::Inked(page, cx, cy + static_cast<int>(50 * kPx)));
+    }
+
+    // The queue printed one page since the test began, with the circle and the marker on it.
+    void ExpectOnePageWithCircleAndMarker(const cups::Queue& queue, const char* why = "")
+    {
+        const QStringList files = NewFiles(queue);
+        ASSERT_EQ(files.size(), 1) << why;
+        ExpectCircleAndMarker(files[0], cups::PrintableCentre(queue));
+    }
+
+    // `call` throws the printer error that carries `message`.
+    template <class Call>
+    static void ExpectFailure(Call call, const char* message)
+    {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::PrinterError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
     }
 
     // Answers the next set-up dialog: `choose` works on it, then OK or Cancel. Records the OK

@@ -19,9 +19,7 @@ TEST_F(CupsPrint, PrintedPageHasTheFigureCentredAtOnePointAPixel)
     EXPECT_TRUE(DrawState.PrintMode);
     print::PrintModeOff();
 
-    const QStringList files = NewFiles(server.plain);
-    ASSERT_EQ(files.size(), 1);
-    ExpectCircleAndMarker(files[0], cups::PrintableCentre(server.plain));
+    ExpectOnePageWithCircleAndMarker(server.plain);
 }
 
 TEST_F(CupsPrint, UncheckingPrintsNothing)
@@ -49,9 +47,7 @@ TEST_F(CupsPrint, ReleaseAtProgramEndPrintsThePage)
     DrawMarker();
     print::ReleasePrinter();
 
-    const QStringList files = NewFiles(server.plain);
-    ASSERT_EQ(files.size(), 1);
-    ExpectCircleAndMarker(files[0], cups::PrintableCentre(server.plain));
+    ExpectOnePageWithCircleAndMarker(server.plain);
 }
 
 TEST_F(CupsPrint, QueueWithAsymmetricMarginsChosenInTheSetUpDialogStillCentres)
@@ -158,12 +154,7 @@ TEST_F(CupsPrint, RemovedPrinterIsNotValid)
     DrawState.PrintScale = 1.5;
     DrawState.PageCenterX = 7;
     DrawState.PageCenterY = 9;
-    try {
-        print::PrintModeOn();
-        ADD_FAILURE() << "no error";
-    } catch (const platform::PrinterError& error) {
-        EXPECT_STREQ(error.what(), "選択したﾌﾟﾘﾝﾀは有効ではありません");
-    }
+    ExpectFailure([] { print::PrintModeOn(); }, "選択したﾌﾟﾘﾝﾀは有効ではありません");
     EXPECT_FALSE(DrawState.PrintMode);
     EXPECT_EQ(DrawState.PrintScale, 1.5);
     EXPECT_EQ(DrawState.PageCenterX, 7);
@@ -180,9 +171,7 @@ TEST_F(CupsPrint, RemovedPrinterIsNotValid)
     print::PrintPage();
     print::PrintModeOff();
 
-    const QStringList files = NewFiles(server.spare);
-    ASSERT_EQ(files.size(), 1);
-    ExpectCircleAndMarker(files[0], cups::PrintableCentre(server.spare));
+    ExpectOnePageWithCircleAndMarker(server.spare);
 }
 
 }  // namespace

@@ -162,8 +162,8 @@ TEST_F(WindowLook, ScreenReadersNameControlsAfterTheirLabels)
         EXPECT_EQ(accessible->text(QAccessible::Name), name);
     }
     // A list's name is its selected item; its label comes as a relation.
-    const auto relations =
-        QAccessible::queryAccessibleInterface(SetForm1->GradModeList)->relations(QAccessible::Label);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(SetForm1->GradModeList);
+    const auto relations = list->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1);
     EXPECT_EQ(relations[0].first->text(QAccessible::Name), SetForm1->Label2->text());
 }

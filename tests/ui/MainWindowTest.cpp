@@ -74,7 +74,8 @@ TEST(ProgramEnd, CtrlQEndsTheProgram)
             MainForm->show();
             MainForm->activateWindow();
             if (!QTest::qWaitForWindowActive(MainForm)) std::_Exit(2);
-            QTimer::singleShot(0, [] { QTest::keyClick(MainForm, Qt::Key_Q, Qt::ControlModifier); });
+            QTimer::singleShot(
+                0, [] { QTest::keyClick(MainForm, Qt::Key_Q, Qt::ControlModifier); });
             QTimer::singleShot(5000, [] {
                 std::fprintf(stderr, "still running\n");
                 std::_Exit(3);

@@ -176,20 +176,6 @@ std::vector<std::uint32_t> Property32(std::uint32_t window, const char* name)
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-QStringList AtomNames(std::uint32_t window, const char* name)
-{
-    QStringList names;
-    for (std::uint32_t atom : Property32(window, name)) {
-        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> reply(
-            xcb_get_atom_name_reply(Connection(), xcb_get_atom_name(Connection(), atom), nullptr),
-            &free);
-        if (reply)
-            names << QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
-                                         xcb_get_atom_name_name_length(reply.get()));
-    }
-    return names;
-}
-
 QImage Grab(std::uint32_t window)
 {
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(

@@ -25,8 +25,6 @@ void StopServer();
 std::uint32_t FindWindow(pid_t pid, const QString& title);
 // A window's property as 32-bit values; empty when it is not set.
 std::vector<std::uint32_t> Property32(std::uint32_t window, const char* name);
-// The names of the atoms in a property of type ATOM.
-QStringList AtomNames(std::uint32_t window, const char* name);
 // What the server shows in the window's area now.
 QImage Grab(std::uint32_t window);
 
