@@ -6,7 +6,8 @@
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 
-.PHONY: run test program build package deps deps-run deps-package asan-test tsan-test bench fuzz clean
+.PHONY: run test program build package deps deps-run deps-package
+.PHONY: asan-test tsan-test bench fuzz clean
 
 deps:
 	@scripts/install-deps

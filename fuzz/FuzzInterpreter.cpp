@@ -4,9 +4,6 @@
 // designed, with a number, printer or file error; nothing else may go wrong, and a script always
 // ends.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
@@ -27,18 +24,6 @@ namespace {
 
 // Every "START" begins a pass, so a file of n bytes has fewer than n passes.
 constexpr int kMaxPasses = 1 << 20;
-
-int MemoryFile(std::string_view bytes)
-{
-    const int fd = memfd_create("script", MFD_CLOEXEC);
-    if (fd < 0) __builtin_trap();
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) __builtin_trap();
-        done += static_cast<std::size_t>(n);
-    }
-    return fd;
-}
 
 // "SLEEP" waits as long as it is told, which a fuzzer takes for a hang; "SAVE" writes files
 // wherever it is told.
@@ -73,10 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (SleepsOrSaves(bytes)) return -1;
-    const int fd = MemoryFile(bytes);
     ScriptFile file;
-    if (!file.Open("/proc/self/fd/" + std::to_string(fd))) __builtin_trap();
-    close(fd);
+    if (!file.OpenBytes(std::string(bytes), "fuzz")) __builtin_trap();
     DrawState.ScriptActive = true;
     int passes = 0;
     try {
