@@ -9,7 +9,6 @@
 // The pixels are those of a copy of the whole picture with the overlay drawn over it.
 
 #include <QImage>
-#include <QRect>
 #include <vector>
 
 #include "Canvas.h"

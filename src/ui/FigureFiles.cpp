@@ -76,7 +76,8 @@ void ExportVectors(const QString& path)
     if (!figure.Complete())
         Fail(path, QStringLiteral("図形が大きすぎて記録しきれませんでした"));
     WriteFile(path, [&](QSaveFile& file) {
-        const bool written = Suffix(path) == "svg" ? WriteSvg(figure, file) : WritePdf(figure, file);
+        const bool written =
+            Suffix(path) == "svg" ? WriteSvg(figure, file) : WritePdf(figure, file);
         return ErrorOf(file, written);
     });
 }

@@ -83,10 +83,10 @@ TMainForm::TMainForm()
     onClick(Export1, &TMainForm::Export1Click);
     onClick(SaveSettings1, &TMainForm::SaveSettings1Click);
     onClick(OpenScript1, &TMainForm::OpenScript1Click);
+    onClick(Exit1, &TMainForm::Exit1Click);
+    onClick(N2, &TMainForm::N2Click);
+    onClick(N5, &TMainForm::N5Click);
     setAcceptDrops(true);
-    connect(Exit1, &QAction::triggered, this, [this] { platform::Guarded([this] { Exit1Click(); }); });
-    connect(N2, &QAction::triggered, this, [this] { platform::Guarded([this] { N2Click(); }); });
-    connect(N5, &QAction::triggered, this, [this] { platform::Guarded([this] { N5Click(); }); });
 
     hooks::ClientSize = [this] { return Client->size(); };
     hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect& changed) {

@@ -47,16 +47,6 @@ QFont ResolvedWindowFont()
     return font;
 }
 
-bool Paint(const FigureRecord& figure, QPaintDevice& device)
-{
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    PaintFigure(painter, figure);
-    return painter.end();
-}
-
-}  // namespace
-
 void PaintFigure(QPainter& painter, const FigureRecord& figure)
 {
     const QRect picture(0, 0, kPictureSize, kPictureSize);
@@ -72,6 +62,16 @@ void PaintFigure(QPainter& painter, const FigureRecord& figure)
         if (layer.message) PaintMessage(painter, *layer.message);
     }
 }
+
+bool Paint(const FigureRecord& figure, QPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    PaintFigure(painter, figure);
+    return painter.end();
+}
+
+}  // namespace
 
 bool WriteSvg(const FigureRecord& figure, QIODevice& device)
 {

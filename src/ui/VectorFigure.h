@@ -6,9 +6,6 @@
 
 class FigureRecord;
 class QIODevice;
-class QPainter;
-
-void PaintFigure(QPainter& painter, const FigureRecord& figure);
 
 // Write a 600 x 600 point document onto the device; false when it cannot be written.
 bool WriteSvg(const FigureRecord& figure, QIODevice& device);

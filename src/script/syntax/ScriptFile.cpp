@@ -95,7 +95,8 @@ void ScriptFile::Close()
     lines_.reset();
     if (fd < 0) return;
     // After EINTR the descriptor is released all the same on Linux.
-    if (::close(fd) != 0 && errno != EINTR) throw ScriptFileError(Describe("閉じられません", path_, errno));
+    if (::close(fd) != 0 && errno != EINTR)
+        throw ScriptFileError(Describe("閉じられません", path_, errno));
 }
 
 LineSplitter& ScriptFile::Lines()
