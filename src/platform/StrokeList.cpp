@@ -26,9 +26,4 @@ void StrokeList::Clear()
     points_.clear();
 }
 
-std::size_t StrokeList::Bytes() const
-{
-    return sizeof(*this) + runs_.capacity() * sizeof(Run) + points_.capacity() * sizeof(QPoint);
-}
-
 }  // namespace platform

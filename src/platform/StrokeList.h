@@ -22,8 +22,12 @@ public:
 
     bool Empty() const { return runs_.empty(); }
     std::size_t SegmentCount() const { return points_.size() - runs_.size(); }
-    // The memory the list holds, its spare capacity included.
-    std::size_t Bytes() const;
+    // The memory the list holds, its spare capacity included; asked for at every segment added to
+    // a bounded record, so inline.
+    std::size_t Bytes() const
+    {
+        return sizeof(*this) + runs_.capacity() * sizeof(Run) + points_.capacity() * sizeof(QPoint);
+    }
 
     // Calls visit(color, width, points) for each polyline in drawing order; each has two points
     // or more.
