@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "DrawState.h"
+#include "FigureSettings.h"
 #include "LineWidthText.h"
 #include "NumberReading.h"
 #include "NumberRules.h"
 #include "Pictures.h"
-#include "Set1.h"
 
 namespace {
 
@@ -62,28 +61,23 @@ std::string LineWidthValue(double lineWidth, int penWidth)
 
 std::string SettingsScript()
 {
-    const TSetForm1& form = *SetForm1;
+    const FigureSettings s = CurrentSettings();
     ScriptWriter script;
-    script.Line("BG", Hex(DrawState.BackColor));
+    script.Line("BG", Hex(s.backColor));
     script.Line("CLEAR");
-    script.Line("N1", form.Hasu1->Position());
-    script.Line("N2", form.Hasu2->Position());
-    script.Line("INTERNAL", form.Internal->Checked());
-    script.Line("PENPOS", form.PenPos->Position());
-    script.Line("ANG1", form.StartAngle1->Position());
-    script.Line("ANG2", form.StartAngle2->Position());
-    if (form.AutoLimit->Checked()) {
-        script.Line("LIMIT", std::string("AUTO"));
-    } else {
-        const QByteArray range = form.DrawRange->Bytes();
-        script.Line("LIMIT", RevolutionsText(ReadBack(range.toStdString())));
-    }
-    script.Line("GRAD", static_cast<std::int32_t>(DrawState.GradMode));
-    script.Line("COLOR1", Hex(DrawState.PenColor1));
-    script.Line("COLOR2", Hex(DrawState.PenColor2));
-    script.Line("PENW", LineWidthValue(DrawState.LineWidth, DrawingBitmap->Canvas().PenWidth()));
-    script.Line("SPEED", form.ScrollBar1->Position());
-    script.Line("CIRCLE", form.DrawFlag1->Checked());
+    script.Line("N1", s.fixedTeeth);
+    script.Line("N2", s.movingTeeth);
+    script.Line("INTERNAL", s.inside);
+    script.Line("PENPOS", s.penDistance);
+    script.Line("ANG1", s.gearStartDegrees);
+    script.Line("ANG2", s.penStartDegrees);
+    script.Line("LIMIT", s.autoLimit ? std::string("AUTO") : RevolutionsText(s.revolutions));
+    script.Line("GRAD", s.gradMode);
+    script.Line("COLOR1", Hex(s.penColor1));
+    script.Line("COLOR2", Hex(s.penColor2));
+    script.Line("PENW", LineWidthValue(s.lineWidth, DrawingBitmap->Canvas().PenWidth()));
+    script.Line("SPEED", s.drawSpeed);
+    script.Line("CIRCLE", s.showGears);
     script.Line("START");
     return std::move(script).Text();
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Reads the control window and DrawState; window thread only.
+// Reads DrawState; window thread only.
 std::string SettingsScript();
 
 // The parts that have a choice to make, for the tests.
