@@ -40,9 +40,9 @@ void UpdateAutoLimit()
 namespace {
 
 // FixedTeeth / MovingTeeth + 1, the spin of the pen per radian of orbit.
-Real SpinRatio()
+Real SpinRatio(std::int32_t fixedTeeth, std::int32_t movingTeeth)
 {
-    return static_cast<Real>(DrawState.FixedTeeth) / DrawState.MovingTeeth + 1;
+    return static_cast<Real>(fixedTeeth) / movingTeeth + 1;
 }
 
 }  // namespace
@@ -53,38 +53,61 @@ double ComputeStepSize()
     if (s == 0) return num::kFallbackStep;
     const Real a = num::Sqrt(std::abs(s));
     const Real b = num::Sqrt(DrawState.PenDistance);
-    const Real q = std::fabs(SpinRatio());
+    const Real q = std::fabs(SpinRatio(DrawState.FixedTeeth, DrawState.MovingTeeth));
     return num::Store(num::Divide(1, b * q + a));
+}
+
+RunInputs InputsOfDrawState()
+{
+    return {DrawState.FixedTeeth,     DrawState.MovingTeeth, DrawState.PenDistance,
+            DrawState.GearStartAngle, DrawState.PenStartAngle, DrawState.GradMode,
+            DrawState.PenColor1,      DrawState.PenColor2,   DrawState.DrawLimit,
+            DrawState.DrawSpeed};
+}
+
+CurvePoint CurveAt(const RunInputs& in, double turn)
+{
+    CurvePoint p;
+    p.orbitAngle = num::Store(static_cast<Real>(in.gearStartAngle) + turn);
+    p.spinAngle =
+        num::Store(SpinRatio(in.fixedTeeth, in.movingTeeth) * turn + in.penStartAngle);
+    const std::int32_t r = in.fixedTeeth + in.movingTeeth;
+    const num::Angle o = num::SinCos(p.orbitAngle);
+    p.gearX = num::Store(o.cos * r);
+    p.gearY = num::Store(o.sin * r);
+    const num::Angle s = num::SinCos(p.spinAngle);
+    p.penX = num::Store(s.cos * in.penDistance + p.gearX);
+    p.penY = num::Store(s.sin * in.penDistance + p.gearY);
+    return p;
+}
+
+Color PenColorAt(const RunInputs& in, double turn)
+{
+    if (in.gradMode == 0) return in.penColor1;
+    double t = num::Store(num::Divide(turn, in.drawLimit));
+    if (in.gradMode == 2) t = num::Store(t <= 0.5 ? 2.0L * t : 2.0L * (1.0L - t));
+    return BlendColor(in.penColor1, in.penColor2, t);
+}
+
+void PublishPositions(const CurvePoint& p)
+{
+    DrawState.CenterX = kPictureSize / 2;
+    DrawState.CenterY = kPictureSize / 2;
+    DrawState.OrbitAngle = p.orbitAngle;
+    DrawState.SpinAngle = p.spinAngle;
+    DrawState.GearX = p.gearX;
+    DrawState.GearY = p.gearY;
+    DrawState.PenX = p.penX;
+    DrawState.PenY = p.penY;
 }
 
 void UpdatePositions()
 {
-    DrawState.CenterX = kPictureSize / 2;
-    DrawState.CenterY = kPictureSize / 2;
+    const RunInputs inputs = InputsOfDrawState();
     const double turn = DrawState.TurnAngle;
-    const double orbit = num::Store(static_cast<Real>(DrawState.GearStartAngle) + turn);
-    DrawState.OrbitAngle = orbit;
-    const double spin = num::Store(SpinRatio() * turn + DrawState.PenStartAngle);
-    DrawState.SpinAngle = spin;
-    const std::int32_t r = DrawState.FixedTeeth + DrawState.MovingTeeth;
-    const num::Angle o = num::SinCos(orbit);
-    const double gearX = num::Store(o.cos * r);
-    DrawState.GearX = gearX;
-    const double gearY = num::Store(o.sin * r);
-    DrawState.GearY = gearY;
-    const std::int32_t pen = DrawState.PenDistance;
-    const num::Angle s = num::SinCos(spin);
-    DrawState.PenX = num::Store(s.cos * pen + gearX);
-    DrawState.PenY = num::Store(s.sin * pen + gearY);
-
-    const std::int32_t mode = DrawState.GradMode;
-    if (mode == 0) {
-        DrawState.CurrentColor = static_cast<Color>(DrawState.PenColor1);
-        return;
-    }
-    double t = num::Store(num::Divide(turn, DrawState.DrawLimit));
-    if (mode == 2) t = num::Store(t <= 0.5 ? 2.0L * t : 2.0L * (1.0L - t));
-    DrawState.CurrentColor = BlendColor(DrawState.PenColor1, DrawState.PenColor2, t);
+    PublishPositions(CurveAt(inputs, turn));
+    // A failing gradation leaves the positions updated and the colour as it was.
+    DrawState.CurrentColor = PenColorAt(inputs, turn);
 }
 
 Color BlendColor(Color c1, Color c2, double t)

@@ -17,3 +17,35 @@ void UpdateAutoLimit();
 double ComputeStepSize();
 void UpdatePositions();
 Color BlendColor(Color c1, Color c2, double t);
+
+// The settings a run's steps read: the worker takes a copy of them at defined moments, so that
+// what it draws does not depend on when a handler happened to run.
+struct RunInputs {
+    std::int32_t fixedTeeth = 0;
+    std::int32_t movingTeeth = 0;
+    std::int32_t penDistance = 0;
+    double gearStartAngle = 0.0;
+    double penStartAngle = 0.0;
+    std::int32_t gradMode = 0;
+    Color penColor1 = 0;
+    Color penColor2 = 0;
+    double drawLimit = 0.0;
+    std::int32_t drawSpeed = 0;
+
+    bool operator==(const RunInputs&) const = default;
+};
+// Window thread only.
+RunInputs InputsOfDrawState();
+
+// The running values UpdatePositions computes for one angle.
+struct CurvePoint {
+    double orbitAngle = 0.0, spinAngle = 0.0;
+    double gearX = 0.0, gearY = 0.0;
+    double penX = 0.0, penY = 0.0;
+};
+// UpdatePositions' steps 2 to 6 and 7, on given inputs, by the same rules to the bit. The colour
+// fails as UpdatePositions does (a gradation over a DrawLimit of 0).
+CurvePoint CurveAt(const RunInputs& inputs, double turnAngle);
+Color PenColorAt(const RunInputs& inputs, double turnAngle);
+// Writes the point into DrawState's running values, the centre included.
+void PublishPositions(const CurvePoint& point);

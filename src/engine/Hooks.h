@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "Color.h"
+
 class QImage;
 class QRect;
 class QSize;
@@ -35,5 +37,15 @@ inline std::function<bool(const std::string& path)> OpenScript = [](const std::s
 };
 inline std::function<void()> CloseScript = [] {};
 inline std::function<void()> RunScript = [] {};
+
+}  // namespace hooks
+
+struct RunPart;
+
+namespace hooks {
+
+// The making of the picture, for its history: a part of a run that drew, and a clear.
+inline std::function<void(const RunPart&)> PartRecorded = [](const RunPart&) {};
+inline std::function<void(Color background)> Cleared = [](Color) {};
 
 }  // namespace hooks

@@ -10,6 +10,8 @@
 #include "Geometry.h"
 #include "Hooks.h"
 #include "NumberRules.h"
+#include "RunParts.h"
+#include "RunStepper.h"
 #include "WindowFont.h"
 
 TBitmap* DisplayBitmap = nullptr;
@@ -104,6 +106,10 @@ void ClearDrawing()
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(0, 0, DrawingBitmap->Width(), DrawingBitmap->Height());
     DrawnFigure().Clear(DrawState.BackColor);
+    // What was drawn before belongs to the old picture's history.
+    runparts::End(false, RunStateOfDrawState());
+    runparts::Forget();
+    hooks::Cleared(DrawState.BackColor);
 }
 
 std::vector<Ring> GearRings()
@@ -153,6 +159,7 @@ void PresentDisplay()
 
 void ResetDrawing()
 {
+    RequestRestart();
     DrawState.TurnAngle = 0.0;
     DrawState.StepSize = ComputeStepSize();
     UpdatePositions();
@@ -167,7 +174,7 @@ void ClearAndShow()
     PresentDisplay();
 }
 
-void DrawSegment()
+void DrawSegmentLine(bool print)
 {
     platform::Canvas& canvas = DrawingBitmap->Canvas();
     canvas.SetPenWidth(num::Round(DrawState.LineWidth));
@@ -179,8 +186,12 @@ void DrawSegment()
     canvas.MoveTo(from.x(), from.y());
     canvas.LineTo(to.x(), to.y());
     DrawnFigure().AddSegment(DrawState.CurrentColor, canvas.PenWidth(), from, to);
-    if (DrawState.PrintMode) hooks::PrintSegment();
+    if (print && DrawState.PrintMode) hooks::PrintSegment();
+}
 
+void DrawSegment()
+{
+    DrawSegmentLine(/*print=*/true);
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return;
     HandleWaitingMessages();
     ComposeDisplay();

@@ -62,3 +62,6 @@ void PresentDisplay();
 void ResetDrawing();
 void ClearAndShow();
 void DrawSegment();
+// DrawSegment's segment without its refresh test: on DrawingBitmap, in the figure record, and on
+// the printer page in print mode when `print` is true.
+void DrawSegmentLine(bool print);

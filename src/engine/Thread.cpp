@@ -5,10 +5,7 @@
 
 #include "DrawState.h"
 #include "ErrorBox.h"
-#include "Geometry.h"
 #include "Hooks.h"
-#include "NumberRules.h"
-#include "Pictures.h"
 
 TThread1* Thread1 = nullptr;
 
@@ -18,6 +15,16 @@ void CreateWorker()
     Thread1 = new TThread1;
     Thread1->SetLowestPriority();
 }
+
+TThread1::TThread1()
+    : Stepper([](const std::function<void()>& routine) { RunOnWindowThread(routine); },
+              RunStepper::Drawing::Refreshed),
+      scriptPass_([this] { ScriptPass(); }),
+      stop_([this] { Stepper.Stop(); })
+{
+}
+
+void TThread1::Resuming() { Stepper.Start(); }
 
 void TThread1::Execute()
 {
@@ -39,47 +46,35 @@ void TThread1::OpenScript()
 {
     if (DrawState.ScriptActive && !hooks::OpenScript(DrawState.ScriptFileName))
         DrawState.ScriptActive = false;
-    if (DrawState.ScriptActive) RunOnWindowThread(hooks::RunScript);
+    if (DrawState.ScriptActive) RunOnWindowThread(scriptPass_);
+}
+
+void TThread1::ScriptPass()
+{
+    Stepper.Stop();
+    hooks::RunScript();
+    Stepper.Start(TakeNextRunCut());
 }
 
 void TThread1::Step()
 {
-    Finished = false;
-    const double limit = DrawState.DrawLimit;
-    if (DrawState.TurnAngle > limit) {
-        DrawState.TurnAngle = limit;
-        Finished = true;
-    }
-    UpdatePositions();
-    if (DrawState.TurnAngle != 0.0) {
-        RunOnWindowThread(DrawSegment);
-        DrawState.SegmentCount = DrawState.SegmentCount + 1;
-    }
-    DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
-    DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
-    if (DrawState.DrawSpeed == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (Finished) {
-        DrawState.SegmentCount = static_cast<std::int32_t>(DrawState.DrawSpeed);
-        RunOnWindowThread(DrawSegment);
-        DrawState.TurnAngle = 0.0;
-    } else {
-        DrawState.TurnAngle =
-            num::Store(static_cast<Real>(DrawState.TurnAngle) + DrawState.StepSize);
-    }
+    Stepper.Step();
+    if (Stepper.Slow()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EndOfStep();
 }
 
 void TThread1::EndOfStep()
 {
-    if (!StopRequest && !Finished) return;
+    if (!StopRequest && !Stepper.Finished() && !Stepper.Cut()) return;
     if (StopRequest && DrawState.ScriptActive) {
         DrawState.ScriptActive = false;
         hooks::CloseScript();
     }
     if (DrawState.ScriptActive) {
-        RunOnWindowThread(hooks::RunScript);
+        RunOnWindowThread(scriptPass_);
         return;
     }
+    RunOnWindowThread(stop_);
     SuspendSelf();
     StopRequest = false;
 }
@@ -89,7 +84,10 @@ void TThread1::EndOfStep()
 void TThread1::Recover(const std::exception& error)
 {
     const QString message = QString::fromUtf8(error.what());
-    RunOnWindowThread([&message] { platform::ShowErrorBox(message); });
+    RunOnWindowThread([this, &message] {
+        Stepper.Stop();
+        platform::ShowErrorBox(message);
+    });
     if (DrawState.ScriptActive) {
         DrawState.ScriptActive = false;
         try {

@@ -2,26 +2,39 @@
 
 // The drawing worker: advances a run step by step, computing positions on its own thread and
 // handing each segment (and each script pass) to the window thread, waiting until it is done.
+// Its steps are a RunStepper's, which takes the settings at the end of each segment.
 
 #include <exception>
+#include <functional>
 
+#include "RunStepper.h"
 #include "Shared.h"
 #include "SuspendableThread.h"
 
 class TThread1 : public platform::SuspendableThread {
 public:
+    TThread1();
+
     Shared<bool> StopRequest{false};
 
 protected:
     void Execute() override;
+    // Window thread, the worker still suspended: the run goes on with the settings and the
+    // state DrawState has now.
+    void Resuming() override;
 
 private:
     void OpenScript();
     void Step();
     void EndOfStep();
     void Recover(const std::exception& error);
+    // Window thread: the run so far into DrawState, then the script's next pass, then the run
+    // it starts.
+    void ScriptPass();
 
-    bool Finished = false;
+    RunStepper Stepper;
+    const std::function<void()> scriptPass_;
+    const std::function<void()> stop_;
 };
 
 // The one worker, created suspended by the main window's creation.

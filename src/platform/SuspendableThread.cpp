@@ -34,6 +34,7 @@ void SuspendableThread::Resume()
 {
     std::lock_guard lock(mutex_);
     if (!suspended_.load()) return;
+    Resuming();
     suspended_.store(false);
     resumed_.notify_one();
 }

@@ -27,6 +27,9 @@ public:
 
 protected:
     virtual void Execute() = 0;
+    // Window thread, under the lock, while the worker is still suspended: what it needs before it
+    // runs again.
+    virtual void Resuming() {}
     // Worker: sets Suspended and stops until the next Resume.
     void SuspendSelf();
     bool Terminated() const { return terminated_.load(); }

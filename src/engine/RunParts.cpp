@@ -1,0 +1,76 @@
+#include "RunParts.h"
+
+#include "DrawState.h"
+#include "Hooks.h"
+#include "Pictures.h"
+
+namespace runparts {
+namespace {
+
+struct Log {
+    RunPart part;
+    bool active = false;
+    std::optional<PartStart> lastEnd;  // where the last recorded part ended
+};
+
+Log& TheLog()
+{
+    static Log log;
+    return log;
+}
+
+}  // namespace
+
+void Begin(const PartStart& state) { Begin(state, ::CurrentSettings()); }
+
+void Begin(const PartStart& state, const FigureSettings& settings)
+{
+    Log& log = TheLog();
+    if (log.active) End(false, state);
+    RunPart& part = log.part;
+    part = RunPart{};
+    part.fresh = state.turnAngle == 0.0;
+    part.settings = settings;
+    part.turnAngle = state.turnAngle;
+    part.stepSize = state.stepSize;
+    part.prevPenX = state.prevPenX;
+    part.prevPenY = state.prevPenY;
+    part.penWidth = DrawingBitmap ? DrawingBitmap->Canvas().PenWidth() : 1;
+    part.continues = log.lastEnd && *log.lastEnd == state;
+    log.active = true;
+}
+
+void SegmentDrawn()
+{
+    Log& log = TheLog();
+    if (log.active) ++log.part.segments;
+}
+
+void End(bool finished, const PartStart& end)
+{
+    Log& log = TheLog();
+    if (!log.active) return;
+    log.active = false;
+    if (log.part.segments == 0) return;
+    log.part.finished = finished;
+    log.lastEnd = end;
+    hooks::PartRecorded(log.part);
+}
+
+std::optional<RunPart> Current()
+{
+    const Log& log = TheLog();
+    if (!log.active || log.part.segments == 0) return std::nullopt;
+    return log.part;
+}
+
+const FigureSettings& Settings() { return TheLog().part.settings; }
+
+void Forget() { TheLog().lastEnd.reset(); }
+
+}  // namespace runparts
+
+PartStart RunStateOfDrawState()
+{
+    return {DrawState.TurnAngle, DrawState.StepSize, DrawState.PrevPenX, DrawState.PrevPenY};
+}

@@ -1,0 +1,182 @@
+#include "RunStepper.h"
+
+#include "DrawState.h"
+#include "NumberRules.h"
+#include "Pictures.h"
+
+namespace {
+
+// Set by a reset, taken by the next latch or Start. Window thread only.
+bool restartRequested = false;
+std::optional<std::int64_t> nextRunCut;
+
+}  // namespace
+
+void RequestRestart() { restartRequested = true; }
+
+void CutNextRun(std::int64_t segments) { nextRunCut = segments; }
+
+std::optional<std::int64_t> TakeNextRunCut() { return std::exchange(nextRunCut, std::nullopt); }
+
+RunStepper::RunStepper(HandOver handOver, Drawing drawing, bool print)
+    : handOver_(std::move(handOver)), drawing_(drawing), print_(print)
+{
+    segment_ = [this] { Segment(); };
+    finish_ = [this] { FinishRun(); };
+}
+
+void RunStepper::Start(std::optional<std::int64_t> cutAfter)
+{
+    restartRequested = false;
+    latchedRestart_ = false;
+    latchedInputs_ = InputsOfDrawState();
+    const PartStart state = RunStateOfDrawState();
+    turn_ = state.turnAngle;
+    step_ = state.stepSize;
+    prevX_ = state.prevPenX;
+    prevY_ = state.prevPenY;
+    color_ = DrawState.CurrentColor;
+    pointKnown_ = false;
+    finished_ = false;
+    stale_ = false;
+    drawn_ = 0;
+    cutAfter_ = cutAfter;
+    runparts::Begin(state);
+}
+
+void RunStepper::Step()
+{
+    if (latchedRestart_) {
+        turn_ = 0.0;
+        step_ = latchedStep_;
+        latchedRestart_ = false;
+    }
+    inputs_ = latchedInputs_;
+    finished_ = false;
+    stale_ = false;
+    unclamped_ = turn_;
+    if (turn_ > inputs_.drawLimit) {
+        turn_ = inputs_.drawLimit;
+        finished_ = true;
+    }
+    point_ = CurveAt(inputs_, turn_);
+    pointKnown_ = true;
+    color_ = PenColorAt(inputs_, turn_);
+    const bool refreshed = drawing_ == Drawing::Refreshed;
+    if (turn_ != 0.0) {
+        handOver_(segment_);
+        if (refreshed) DrawState.SegmentCount = DrawState.SegmentCount + 1;
+        if (!stale_) ++drawn_;
+    }
+    if (!stale_) {
+        prevX_ = point_.penX;
+        prevY_ = point_.penY;
+    }
+    if (finished_) {
+        if (refreshed) DrawState.SegmentCount = static_cast<std::int32_t>(inputs_.drawSpeed);
+        handOver_(finish_);
+        turn_ = 0.0;
+    } else {
+        turn_ = num::Store(static_cast<Real>(turn_) + step_);
+    }
+}
+
+void RunStepper::Stop()
+{
+    // A reset since the last latch has put its own angle, step and positions into DrawState.
+    if (!restartRequested) {
+        DrawState.TurnAngle = turn_;
+        if (pointKnown_) PublishPositions(point_);
+        DrawState.CurrentColor = color_;
+    }
+    DrawState.PrevPenX = prevX_;
+    DrawState.PrevPenY = prevY_;
+    runparts::End(finished_ && !stale_, RunStateOfDrawState());
+}
+
+void RunStepper::Publish()
+{
+    DrawState.TurnAngle = turn_;
+    DrawState.PrevPenX = prevX_;
+    DrawState.PrevPenY = prevY_;
+    PublishPositions(point_);
+    DrawState.CurrentColor = color_;
+}
+
+void RunStepper::Draw()
+{
+    if (drawing_ == Drawing::Refreshed)
+        DrawSegment();
+    else
+        DrawSegmentLine(print_);
+}
+
+void RunStepper::Segment()
+{
+    // A segment of the run a reset has just replaced is not drawn.
+    stale_ = restartRequested;
+    if (!stale_) {
+        Publish();
+        // The line width takes effect at the segment it is drawn with, so a change of it begins
+        // a part at this very step.
+        if (DrawState.LineWidth != runparts::Settings().lineWidth) {
+            FigureSettings settings = runparts::Settings();
+            settings.lineWidth = DrawState.LineWidth;
+            runparts::Begin(StateBeforeStep(), settings);
+        }
+        Draw();
+        runparts::SegmentDrawn();
+    }
+    if (!finished_) Latch();
+}
+
+void RunStepper::FinishRun()
+{
+    if (stale_) return;
+    Publish();
+    Draw();
+}
+
+void RunStepper::Latch()
+{
+    latchedInputs_ = InputsOfDrawState();
+    if (restartRequested) {
+        restartRequested = false;
+        latchedRestart_ = true;
+        latchedStep_ = DrawState.StepSize;
+        PartStart restart = StateAfterStep();
+        restart.turnAngle = 0.0;
+        restart.stepSize = latchedStep_;
+        runparts::Begin(restart);
+        return;
+    }
+    // The speed changes how a run is shown, not what it draws.
+    RunInputs drawn = latchedInputs_;
+    drawn.drawSpeed = inputs_.drawSpeed;
+    if (drawn != inputs_) runparts::Begin(StateAfterStep());
+}
+
+PartStart RunStepper::StateBeforeStep() const { return {unclamped_, step_, prevX_, prevY_}; }
+
+PartStart RunStepper::StateAfterStep() const
+{
+    const double prevX = stale_ ? prevX_ : point_.penX;
+    const double prevY = stale_ ? prevY_ : point_.penY;
+    return {num::Store(static_cast<Real>(turn_) + step_), step_, prevX, prevY};
+}
+
+void RunNow(std::optional<std::int64_t> cutAfter, bool print)
+{
+    RunStepper run([](const std::function<void()>& routine) { routine(); },
+                   RunStepper::Drawing::StraightThrough, print);
+    run.Start(cutAfter);
+    try {
+        do {
+            run.Step();
+        } while (!run.Finished() && !run.Cut());
+    } catch (...) {
+        run.Stop();
+        throw;
+    }
+    run.Stop();
+}
