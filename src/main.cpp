@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "DrawState.h"
+#include "History.h"
 #include "Main.h"
 #include "PrintMode.h"
 #include "Script.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     QApplication app(toolkitArgc, toolkitArgv);
     platform::LoadToolkitTranslations();
     print::InstallPrintMode();
+    InstallHistory();
     InstallScript();
 
     CreateWindows();

@@ -13,6 +13,8 @@
 #include "Message.h"
 #include "Pictures.h"
 #include "PrintMode.h"
+#include "RunStepper.h"
+#include "ScriptValues.h"
 #include "Set1.h"
 #include "ShiftJis.h"
 
@@ -22,6 +24,8 @@ template <typename Value>
 struct Command {
     std::string_view key;
     void (*run)(const Value& value);
+    // It only changes the picture or the settings: nothing outside the program, no waiting.
+    bool drawing = true;
 };
 
 // Plain commands take no value at all.
@@ -69,14 +73,26 @@ void Save(std::string_view name)
 
 Color ColorOf(const CommandValue& v) { return static_cast<Color>(v.integer); }
 
+// SEGMENTS=n: a count of segments, digits after optional blanks; anything else is not understood.
+void CutNextRun(std::string_view text)
+{
+    if (const std::optional<std::int64_t> count = ReadCount(text)) ::CutNextRun(*count);
+}
+
+// MSGAT=x,y: the place of the next message in the picture.
+void PlaceNextMessage(std::string_view text)
+{
+    if (const auto at = ReadPlace(text)) SetNextMessagePlace(QPoint((*at)[0], (*at)[1]));
+}
+
 constexpr Command<NoValue> kPlainCommands[] = {
     {"CLEAR", [](const NoValue&) { ClearAndShow(); ComposeDisplay(); }},
     // Nothing while print mode is off.
-    {"PRINT", [](const NoValue&) { print::PrintPage(); }},
+    {"PRINT", [](const NoValue&) { print::PrintPage(); }, /*drawing=*/false},
 };
 
 constexpr Command<CommandValue> kValueCommands[] = {
-    {"SLEEP", [](const CommandValue& v) { Sleep(v.integer); }},
+    {"SLEEP", [](const CommandValue& v) { Sleep(v.integer); }, /*drawing=*/false},
     {"N1", [](const CommandValue& v) { SetForm1->Hasu1->SetPosition(v.integer); }},
     {"N2", [](const CommandValue& v) { SetForm1->Hasu2->SetPosition(v.integer); }},
     {"PENPOS", [](const CommandValue& v) { SetForm1->PenPos->SetPosition(v.integer); }},
@@ -99,26 +115,38 @@ constexpr Command<CommandValue> kValueCommands[] = {
      }},
     {"ANG1", [](const CommandValue& v) { SetForm1->StartAngle1->SetPosition(v.integer); }},
     {"ANG2", [](const CommandValue& v) { SetForm1->StartAngle2->SetPosition(v.integer); }},
-    {"PRINTER", [](const CommandValue& v) { SetForm1->PrintCB->SetChecked(v.integer != 0); }},
+    {"PRINTER", [](const CommandValue& v) { SetForm1->PrintCB->SetChecked(v.integer != 0); },
+     /*drawing=*/false},
     {"MSG", [](const CommandValue& v) { WriteMessage(v.text); }},
     {"CIRCLE", [](const CommandValue& v) { SetForm1->DrawFlag1->SetChecked(v.integer != 0); }},
     {"INTERNAL", [](const CommandValue& v) { SetForm1->Internal->SetChecked(v.integer != 0); }},
     {"LIMIT", [](const CommandValue& v) { SetLimit(v.text); }},
-    {"SAVE", [](const CommandValue& v) { Save(v.text); }},
+    {"SAVE", [](const CommandValue& v) { Save(v.text); }, /*drawing=*/false},
+    {"SEGMENTS", [](const CommandValue& v) { CutNextRun(v.text); }},
+    {"MSGAT", [](const CommandValue& v) { PlaceNextMessage(v.text); }},
 };
 
 template <typename Value, std::size_t N>
-void Run(const Command<Value> (&table)[N], std::string_view key, const Value& value)
+Obeyed Run(const Command<Value> (&table)[N], std::string_view key, const Value& value,
+           const CommandRules& rules)
 {
     const auto command = std::ranges::find(table, key, &Command<Value>::key);
-    if (command != std::end(table)) command->run(value);
+    if (command == std::end(table)) return Obeyed::Done;
+    if (rules.drawingOnly && !command->drawing) return Obeyed::Forbidden;
+    // Nobody watches a picture drawn straight through: a pause would only delay it.
+    if (!rules.waits && key == "SLEEP") return Obeyed::Done;
+    command->run(value);
+    return Obeyed::Done;
 }
 
 }  // namespace
 
-void RunPlainCommand(std::string_view key) { Run(kPlainCommands, key, NoValue{}); }
-
-void RunValueCommand(std::string_view key, const CommandValue& value)
+Obeyed RunPlainCommand(std::string_view key, const CommandRules& rules)
 {
-    Run(kValueCommands, key, value);
+    return Run(kPlainCommands, key, NoValue{}, rules);
+}
+
+Obeyed RunValueCommand(std::string_view key, const CommandValue& value, const CommandRules& rules)
+{
+    return Run(kValueCommands, key, value, rules);
 }

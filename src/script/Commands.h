@@ -13,7 +13,18 @@ struct CommandValue {
     double real = 0.0;
 };
 
+// What a script may do. A script file the user runs may do everything; one that came inside a
+// file someone else made (a picture's text chunk) only draws: it never writes, prints or waits.
+// A script drawn straight through, with nobody watching, does not wait either.
+struct CommandRules {
+    bool drawingOnly = false;
+    bool waits = true;
+};
+
+// How a line came out: done (or no command at all), or skipped because the rules forbid it.
+enum class Obeyed { Done, Forbidden };
+
 // "CLEAR" and "PRINT", which act with or without a value; other keys do nothing.
-void RunPlainCommand(std::string_view key);
+Obeyed RunPlainCommand(std::string_view key, const CommandRules& rules);
 // The commands that need a value; a key that names none does nothing.
-void RunValueCommand(std::string_view key, const CommandValue& value);
+Obeyed RunValueCommand(std::string_view key, const CommandValue& value, const CommandRules& rules);

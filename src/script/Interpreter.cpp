@@ -1,56 +1,128 @@
 #include "Interpreter.h"
 
-#include "Commands.h"
+#include <optional>
+
 #include "DrawState.h"
 #include "Geometry.h"
+#include "Main.h"
 #include "NumberReading.h"
 #include "NumberRules.h"
+#include "RunStepper.h"
 #include "ScriptFile.h"
 #include "ScriptLine.h"
+#include "ScriptValues.h"
 #include "Thread.h"
 
 namespace {
 
 constexpr std::string_view kStartKey = "START";
+constexpr std::string_view kResumeKey = "RESUME";
 
-void EndScript(ScriptFile& file)
+enum class PassEnd { Start, Resume, End };
+
+void ShowSkippedInTitle()
 {
-    DrawState.ScriptActive = false;
-    file.Close();
-    Thread1->StopRequest = true;
+    if (MainForm)
+        MainForm->setWindowTitle(QStringLiteral(
+            "ポルメリカ（絵のスクリプトが求めた保存・印刷・待機は行いませんでした）"));
 }
 
-// Obeys lines until the pass is over.
-void ObeyLines(ScriptFile& file)
+void (*skippedReport)() = ShowSkippedInTitle;
+
+// RESUME=t,s,x,y puts the run where the history of a picture says it stood; a state that is
+// not of that form leaves the line not understood.
+bool PlaceRun(std::string_view value)
 {
-    while (!file.AtEnd()) {
-        const ScriptLine line = ClassifyLine(file.ReadLine());
-        switch (line.form) {
-        case LineForm::Empty:
-        case LineForm::Comment:
-            continue;
-        case LineForm::End:
-            EndScript(file);
-            return;
-        case LineForm::Command:
-            break;
-        }
-        if (line.key == kStartKey) return;
-        RunPlainCommand(line.key);
-        if (!line.hasValue) continue;
-        // Both readings are made for every line with a value, whatever its key.
-        const CommandValue value{line.value, ReadInteger(line.value),
-                                 num::Store(ReadReal(line.value))};
-        RunValueCommand(line.key, value);
+    const auto state = ReadRunState(value);
+    if (!state || !((*state)[1] > 0.0)) return false;
+    DrawState.TurnAngle = (*state)[0];
+    DrawState.StepSize = (*state)[1];
+    DrawState.PrevPenX = (*state)[2];
+    DrawState.PrevPenY = (*state)[3];
+    return true;
+}
+
+class Pass {
+public:
+    Pass(ScriptFile& file, ScriptTrust trust, bool waits)
+        : file_(file), rules_{trust == ScriptTrust::Picture, waits}
+    {
     }
-    EndScript(file);
+
+    // Obeys lines until the pass is over.
+    PassEnd ObeyLines()
+    {
+        while (!file_.AtEnd()) {
+            const ScriptLine line = ClassifyLine(file_.ReadLine());
+            switch (line.form) {
+            case LineForm::Empty:
+            case LineForm::Comment:
+                continue;
+            case LineForm::End:
+                return PassEnd::End;
+            case LineForm::Command:
+                break;
+            }
+            if (line.key == kStartKey) return PassEnd::Start;
+            if (line.key == kResumeKey) {
+                if (!line.hasValue || PlaceRun(line.value)) return PassEnd::Resume;
+                continue;
+            }
+            Note(RunPlainCommand(line.key, rules_));
+            if (!line.hasValue) continue;
+            // Both readings are made for every line with a value, whatever its key.
+            const CommandValue value{line.value, ReadInteger(line.value),
+                                     num::Store(ReadReal(line.value))};
+            Note(RunValueCommand(line.key, value, rules_));
+        }
+        return PassEnd::End;
+    }
+
+private:
+    void Note(Obeyed obeyed)
+    {
+        if (obeyed != Obeyed::Forbidden || skipped_) return;
+        skipped_ = true;
+        skippedReport();
+    }
+
+    ScriptFile& file_;
+    CommandRules rules_;
+    bool skipped_ = false;
+};
+
+// Whichever way a pass ends but RESUME, the next run begins at 0 with a fresh step.
+void EndPass(PassEnd end)
+{
+    if (end == PassEnd::Resume) return;
+    DrawState.TurnAngle = 0.0;
+    DrawState.StepSize = ComputeStepSize();
+    if (end == PassEnd::End) TakeNextRunCut();
 }
 
 }  // namespace
 
-void RunScript(ScriptFile& file)
+void RunScript(ScriptFile& file, ScriptTrust trust)
 {
-    ObeyLines(file);
-    DrawState.TurnAngle = 0.0;
-    DrawState.StepSize = ComputeStepSize();
+    const PassEnd end = Pass(file, trust, /*waits=*/true).ObeyLines();
+    if (end == PassEnd::End) {
+        DrawState.ScriptActive = false;
+        file.Close();
+        Thread1->StopRequest = true;
+    }
+    EndPass(end);
 }
+
+void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)
+{
+    Pass pass(file, trust, /*waits=*/false);
+    for (;;) {
+        const PassEnd end = pass.ObeyLines();
+        EndPass(end);
+        if (end == PassEnd::End) break;
+        RunNow(TakeNextRunCut(), print);
+    }
+    file.Close();
+}
+
+void SetSkippedReport(void (*report)()) { skippedReport = report ? report : ShowSkippedInTitle; }

@@ -1,9 +1,29 @@
 #pragma once
 
-// One pass of the script interpreter, on the window thread while the worker waits: obeys lines
-// until "START", "EXIT" or the end of the file. At the end of the script it ends script mode,
-// closes the file and asks the worker to stop. Either way it leaves TurnAngle at 0 with a fresh
-// step. A failure of a line leaves the pass at once, for the worker to report.
+// The script interpreter. A pass obeys lines until "START", "RESUME", "EXIT" or the end of the
+// file; at the end of the script it ends script mode, closes the file and asks the worker to stop.
+// A pass that ends with START leaves TurnAngle at 0 with a fresh step, one that ends with RESUME
+// leaves the run where it stopped. A failure of a line leaves the pass at once.
+
+#include "Commands.h"
+
 class ScriptFile;
 
-void RunScript(ScriptFile& file);
+// Where a script comes from decides what it may do.
+enum class ScriptTrust {
+    Own,      // a script file the user runs: it may save files and print
+    Picture,  // the script inside a file someone else made: it only draws
+};
+
+// One pass on the window thread while the worker waits.
+void RunScript(ScriptFile& file, ScriptTrust trust);
+
+// The whole script at once on the window thread, with the worker suspended: every run drawn
+// straight through as it comes, without refreshes or pauses; SLEEP does not wait. With `print`
+// false nothing reaches the printer page. Throws the failure of a line; the file is closed when
+// the script is over.
+void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print);
+
+// Once per script, when a line was skipped because its script may only draw: says so in the main
+// window's title. Tests and other front ends put their own.
+void SetSkippedReport(void (*report)());

@@ -1,8 +1,12 @@
 #include "Message.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "FigureRecord.h"
+#include "FigureSettings.h"
+#include "History.h"
 #include "Main.h"
 #include "Pictures.h"
 #include "ShiftJis.h"
@@ -13,6 +17,8 @@ constexpr std::string_view kIdeographicBlank = "\x81\x40";
 constexpr int kTrailingBlanks = 19;
 constexpr int kMargin = 2;
 
+std::optional<QPoint> nextPlace;
+
 }  // namespace
 
 QPoint MessagePlace(QSize picture, QSize client)
@@ -22,13 +28,18 @@ QPoint MessagePlace(QSize picture, QSize client)
             (picture.height() - client.height()) / 2 + kMargin};
 }
 
+void SetNextMessagePlace(QPoint at) { nextPlace = at; }
+
 void WriteMessage(std::string_view text)
 {
     std::string bytes(text);
     for (int i = 0; i < kTrailingBlanks; ++i) bytes += kIdeographicBlank;
-    const QPoint at = MessagePlace(DrawingBitmap->Image().size(), MainForm->Client->size());
+    const std::optional<QPoint> placed = std::exchange(nextPlace, std::nullopt);
+    const QPoint at =
+        placed ? *placed : MessagePlace(DrawingBitmap->Image().size(), MainForm->Client->size());
     const QString message = DecodeShiftJis(bytes);
     DrawingBitmap->Canvas().TextOut(at.x(), at.y(), message);
     DrawnFigure().AddMessage(message, at);
+    PictureHistory().AddMessage(at, std::string(text), CurrentSettings());
     ComposeDisplay();
 }

@@ -93,11 +93,11 @@ TEST(LineWidthValue, TwoDecimalsUnlessTheyDrawAnotherPen)
         {1.257, 1, "1.26"},
         {0.4, 1, "0.40"},
         // 1.50 would round to a pen of 2.
-        {1.499, 1, "1"},
+        {1.499, 1, "1.00"},
         {2.499, 1, "2.50"},  // 2.5 rounds to the even 2 as well
-        {3.4999, 1, "3"},
+        {3.4999, 1, "3.00"},
         // A negative width keeps the pen the picture has.
-        {-2, 4, "4"},
+        {-2, 4, "4.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(LineWidthValue(c.lineWidth, c.penWidth), c.text);
 }

@@ -11,6 +11,7 @@
 #include "DrawState.h"
 #include "ErrorBox.h"
 #include "EventLoop.h"
+#include "History.h"
 #include "Main.h"
 #include "PrintMode.h"
 #include "Set1.h"
@@ -29,6 +30,7 @@ protected:
         if (MainForm) return;
         platform::LoadToolkitTranslations();
         print::InstallPrintMode();
+        InstallHistory();
         CreateWindows();
         MainForm->show();
     }

@@ -1,0 +1,78 @@
+#pragma once
+
+// The making of the picture: every clear, every part of a run and every message, in order, since
+// the program started, with an undo cursor. The steps from the last clear before the cursor are
+// the picture's own history (the program's start counts as a clear in white): replaying them as a
+// script draws DrawingBitmap again, pixel for pixel. Only what draws is kept: settings per part,
+// segment counts and the places of messages, never pixels. Window thread only.
+
+#include <QPoint>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Color.h"
+#include "FigureSettings.h"
+#include "RunParts.h"
+
+struct PictureClear {
+    Color background = kWhite;
+    bool operator==(const PictureClear&) const = default;
+};
+
+struct PictureMessage {
+    QPoint at;
+    std::string text;  // the value's bytes as the script wrote them
+    bool operator==(const PictureMessage&) const = default;
+};
+
+struct HistoryStep {
+    std::variant<PictureClear, RunPart, PictureMessage> what;
+    FigureSettings before;  // the settings in effect just before the step
+};
+
+class History {
+public:
+    // A picture of more steps stops being recorded (its history then says it is incomplete): more
+    // than a user makes in hours of changes during runs, and within what a picture may carry.
+    static constexpr std::size_t kMaxPictureSteps = 50'000;
+
+    void AddClear(Color background, FigureSettings before);
+    void AddPart(const RunPart& part);
+    void AddMessage(QPoint at, std::string text, const FigureSettings& before);
+
+    // The picture's own steps: from its clear (included) up to the cursor.
+    std::span<const HistoryStep> PictureSteps() const;
+    // False once steps of this picture were left out to keep the bound.
+    bool Complete() const { return complete_; }
+
+    bool CanUndo() const;
+    bool CanRedo() const { return cursor_ < steps_.size(); }
+    // Moves the cursor one step back; `current` are the settings the redo of that step will give
+    // back when it is the newest. Returns the settings the controls take: those before the step.
+    FigureSettings Undo(const FigureSettings& current);
+    // Moves the cursor one step on; returns the settings after that step.
+    FigureSettings Redo();
+
+    // While the picture is rebuilt from its history, what is drawn is not recorded again.
+    void Pause(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+
+private:
+    void Add(HistoryStep step);
+    std::size_t PictureStart() const;
+
+    std::vector<HistoryStep> steps_;
+    std::size_t cursor_ = 0;
+    std::optional<FigureSettings> newestSettings_;
+    bool complete_ = true;
+    bool paused_ = false;
+};
+
+History& PictureHistory();
+
+// Registers the engine's hooks that record parts and clears. Start-up calls it once.
+void InstallHistory();

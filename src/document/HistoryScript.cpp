@@ -1,0 +1,122 @@
+#include "HistoryScript.h"
+
+#include "DrawState.h"
+#include "Pictures.h"
+#include "ScriptValues.h"
+#include "SettingsLines.h"
+
+namespace {
+
+// Geometry last: its resets then see the revolutions and gradation the run itself had, which
+// drew, so they cannot fail on a gradation over no revolutions left by an earlier run.
+constexpr Setting kReplayOrder[] = {
+    Setting::Limit,       Setting::Gradation, Setting::FixedTeeth, Setting::MovingTeeth,
+    Setting::Inside,      Setting::PenDistance, Setting::GearStart, Setting::PenStart,
+    Setting::PenColor1,   Setting::PenColor2,  Setting::LineWidth,  Setting::Speed,
+    Setting::Gears,       Setting::Background,
+};
+
+class HistoryWriter {
+public:
+    explicit HistoryWriter(int penWidth) : penWidth_(penWidth)
+    {
+        script_.Line("#gearpen picture history");
+    }
+
+    void Step(const HistoryStep& step)
+    {
+        if (const auto* clear = std::get_if<PictureClear>(&step.what)) Clear(*clear);
+        if (const auto* message = std::get_if<PictureMessage>(&step.what)) Message(*message);
+        if (const auto* part = std::get_if<RunPart>(&step.what)) Part(*part);
+    }
+
+    void Clear(const PictureClear& clear)
+    {
+        const SettingLine background{"BG", Hex(clear.background)};
+        script_.Line(background);
+        script_.Line("CLEAR");
+        written_[static_cast<std::size_t>(Setting::Background)] = background;
+        // A run that goes on after a clear needs its state: the steps before are not replayed.
+        previous_ = false;
+    }
+
+    void Message(const PictureMessage& message)
+    {
+        script_.Line("MSGAT", std::to_string(message.at.x()) + "," + std::to_string(message.at.y()));
+        script_.Line("MSG", message.text);
+    }
+
+    void Part(const RunPart& part)
+    {
+        Settings(part.settings, part.penWidth, /*all=*/part.fresh);
+        const bool continues = part.continues && previous_;
+        const bool needsState = part.fresh ? part.settings.revolutions < 0 && !continues
+                                           : !continues;
+        if (!part.finished) script_.Line("SEGMENTS", std::to_string(part.segments));
+        if (needsState) {
+            script_.Line("RESUME", ExactText(part.turnAngle) + "," + ExactText(part.stepSize) +
+                                       "," + ExactText(part.prevPenX) + "," +
+                                       ExactText(part.prevPenY));
+        } else {
+            script_.Line(part.fresh ? "START" : "RESUME");
+        }
+        previous_ = true;
+    }
+
+    // The lines that bring the replay's settings to `s`: every one of them for a run that starts
+    // afresh (so it reads as a whole), the changed ones otherwise.
+    void Settings(const FigureSettings& s, int penWidth, bool all)
+    {
+        for (Setting setting : kReplayOrder) {
+            const SettingLine line = LineFor(setting, s, penWidth);
+            const auto index = static_cast<std::size_t>(setting);
+            if (!all && written_[index] && *written_[index] == line) continue;
+            script_.Line(line);
+            written_[index] = line;
+        }
+    }
+
+    void Last(const FigureSettings& s) { Settings(s, penWidth_, /*all=*/false); }
+
+    std::string Take() && { return std::move(script_).Take(); }
+
+private:
+    int penWidth_;
+    ScriptWriter script_;
+    // What the replay's settings are so far, as the lines that set them.
+    std::optional<SettingLine> written_[std::size(kReplayOrder)];
+    bool previous_ = false;  // a part was written since the clear
+};
+
+}  // namespace
+
+std::string HistoryScript(std::span<const HistoryStep> steps, const std::optional<RunPart>& drawing,
+                          const FigureSettings& last, int penWidth)
+{
+    HistoryWriter writer(penWidth);
+    // The program's start counts as a clear in white.
+    if (steps.empty() || !std::holds_alternative<PictureClear>(steps.front().what))
+        writer.Clear(PictureClear{kWhite});
+    for (const HistoryStep& step : steps) writer.Step(step);
+    if (drawing) writer.Part(*drawing);
+    writer.Last(last);
+    return std::move(writer).Take();
+}
+
+std::string CurrentHistoryScript()
+{
+    return HistoryScript(PictureHistory().PictureSteps(), runparts::Current(), CurrentSettings(),
+                         DrawingBitmap->Canvas().PenWidth());
+}
+
+std::string PartTitle(const RunPart& part)
+{
+    std::string title;
+    for (Setting setting : kReplayOrder) {
+        const SettingLine line = LineFor(setting, part.settings, part.penWidth);
+        if (!title.empty()) title += ' ';
+        (title += line.key) += '=';
+        title += line.value;
+    }
+    return title;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The picture's history written as a script in the program's own format: run it, and it draws
+// the same picture again from a clear, pixel for pixel, and leaves the given settings in the
+// controls. Besides the designed commands it uses three of the program's own:
+//   SEGMENTS=n        the next START or RESUME draws n segments and stops there
+//   RESUME            goes on with the run from where it stopped (RESUME=t,s,x,y first puts the
+//                     run at angle t with step s, the previous pen at (x, y), in hex floats)
+//   MSGAT=x,y         the next MSG is written at (x, y) of the picture
+// Shift-JIS bytes (messages are kept as they were written), CR LF line ends, comments first.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "History.h"
+
+// `steps` are a picture's steps from its clear (or from the program's start); `drawing` is the
+// part being drawn now, if any; `last` the settings the script leaves; `penWidth` the pen the
+// picture keeps now.
+std::string HistoryScript(std::span<const HistoryStep> steps, const std::optional<RunPart>& drawing,
+                          const FigureSettings& last, int penWidth);
+
+// The history of the picture as it is now, with the current settings last.
+std::string CurrentHistoryScript();
+
+// The settings of one part as a line of text: the title of its group in an SVG.
+std::string PartTitle(const RunPart& part);

@@ -1,0 +1,168 @@
+// The picture's history: every way a picture is made, by scripts and by the controls, during
+// runs and between them, written as a script and drawn again straight through. The same picture,
+// pixel for pixel, and the history drawn again writes itself again byte for byte.
+
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include "FigureFiles.h"
+#include "FigureRecord.h"
+#include "HistoryScript.h"
+#include "Interpreter.h"
+#include "ScriptFile.h"
+#include "ScriptFixture.h"
+
+namespace {
+
+class PictureHistory : public ScriptFixture {
+protected:
+    // Draws the script at once on the window thread.
+    static void DrawNow(const std::string& script, ScriptTrust trust = ScriptTrust::Own)
+    {
+        ScriptFile file;
+        ASSERT_TRUE(file.OpenBytes(script, "script"));
+        RunScriptNow(file, trust, /*print=*/false);
+    }
+
+    // The history drawn again, after something else was drawn with another pen, other settings
+    // and another pen position, so that nothing left from before can help it.
+    static QImage Replay(const std::string& history)
+    {
+        DrawNow("BG=$123456\r\nCLEAR\r\nN1=77\r\nN2=33\r\nINTERNAL=0\r\nPENW=6\r\nLIMIT=1.3\r\n"
+                "COLOR1=$00FF00\r\nSEGMENTS=40\r\nSTART\r\nMSG=other\r\n");
+        DrawNow(history, ScriptTrust::Picture);
+        return DrawingBitmap->Image().copy();
+    }
+
+    // Records the picture and its history, draws the history again and compares.
+    void ExpectReplayedExactly()
+    {
+        const QImage picture = DrawingBitmap->Image().copy();
+        const std::string history = CurrentHistoryScript();
+        ASSERT_NE(DifferingPixels(picture, Plain(picture.pixel(599, 599))), 0);
+        const QImage again = Replay(history);
+        EXPECT_EQ(DifferingPixels(picture, again), 0) << history;
+        EXPECT_EQ(CurrentHistoryScript(), history);
+    }
+};
+
+struct MadeByScript {
+    const char* name;
+    const char* script;
+};
+
+void PrintTo(const MadeByScript& m, std::ostream* out) { *out << m.name; }
+
+class ScriptPicture : public PictureHistory, public ::testing::WithParamInterface<MadeByScript> {};
+
+const MadeByScript kScripts[] = {
+    {"FiguresOverEachOther", "N1=120\r\nN2=45\r\nSTART\r\nN2=72\r\nINTERNAL=0\r\n"
+                             "COLOR1=$0000FF\r\nPENW=3\r\nSTART\r\n"},
+    {"MessagesWithBlanks", "MSG=a message  with blanks\r\nN2=45\r\nSTART\r\nBG=$C0FFFF\r\nCLEAR\r\n"
+                           "MSG=  two  spaces\r\nN2=30\r\nSTART\r\nMSG=\x93\xfa\x96\x7b \x8c\xea\r\n"},
+    {"BackgroundsAndGradations", "BG=$000080\r\nCLEAR\r\nGRAD=1\r\nCOLOR1=$00FFFF\r\n"
+                                 "COLOR2=$FF00FF\r\nSTART\r\nGRAD=2\r\nN2=50\r\nPENPOS=80\r\n"
+                                 "START\r\nBG=$FFFFFF\r\n"},
+    {"CutRunsGoingOn", "SEGMENTS=300\r\nSTART\r\nCOLOR1=$0000FF\r\nPENW=4\r\nSEGMENTS=120\r\n"
+                       "RESUME\r\nLIMIT=2.5\r\nRESUME\r\nSTART\r\n"},
+    {"RunGoingOnAfterAClear", "SEGMENTS=500\r\nSTART\r\nBG=$E0E0E0\r\nCLEAR\r\nRESUME\r\n"},
+    {"NegativeLimitDrawsFromThePenBefore", "PENPOS=90\r\nSEGMENTS=77\r\nSTART\r\nCLEAR\r\n"
+                                           "LIMIT=-0.25\r\nSTART\r\n"},
+    {"NegativeWidthKeepsThePen", "PENW=5\r\nSEGMENTS=50\r\nSTART\r\nCLEAR\r\nPENW=-2\r\n"
+                                 "START\r\n"},
+};
+
+TEST_P(ScriptPicture, DrawnAgainFromItsHistory)
+{
+    ASSERT_TRUE(RunScriptFile(GetParam().script));
+    ASSERT_TRUE(errors.empty()) << errors.front().text.toStdString();
+    ExpectReplayedExactly();
+}
+
+INSTANTIATE_TEST_SUITE_P(History, ScriptPicture, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureHistory, TheRosetteExampleDrawnAgain)
+{
+    StartScript(EXAMPLES_DIR "/rosette.txt");
+    ASSERT_TRUE(WaitSuspended(30000));
+    ExpectReplayedExactly();
+}
+
+// The user at the controls: a run stopped halfway, the pen colour changed, the run resumed, the
+// line width changed while it draws slowly, a clear in a new background, another run.
+TEST_F(PictureHistory, DrawingThroughTheControls)
+{
+    SetForm1->Hasu1->SetPosition(130);
+    SetForm1->Hasu2->SetPosition(53);
+    SetForm1->StartBtn->click();
+    ASSERT_TRUE(RunEventsUntil([] { return DrawnFigure().SegmentCount() > 800; }));
+    SetForm1->StopBtn->click();
+    ASSERT_TRUE(WaitSuspended());
+
+    DrawState.PenColor1 = 0x0000C0;
+    SetForm1->Panel1->SetFace(0x0000C0);
+    SetForm1->ScrollBar1->SetPosition(0);
+    const std::size_t before = DrawnFigure().SegmentCount();
+    SetForm1->StartBtn->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return DrawnFigure().SegmentCount() > before + 5; }));
+    SetForm1->Edit4->SetText("4");
+    ASSERT_TRUE(RunEventsUntil([&] { return DrawnFigure().SegmentCount() > before + 12; }));
+    SetForm1->StopBtn->click();
+    ASSERT_TRUE(WaitSuspended());
+
+    SetForm1->ScrollBar1->SetPosition(30);
+    SetForm1->StartBtn->click();
+    ASSERT_TRUE(WaitSuspended());
+    ExpectReplayedExactly();
+
+    DrawState.BackColor = 0xFFE0C0;
+    SetForm1->Panel3->SetFace(0xFFE0C0);
+    ClearDrawing();
+    ResetDrawing();
+    SetForm1->PenPos->SetPosition(20);
+    ASSERT_TRUE(RunFigure());
+    ExpectReplayedExactly();
+}
+
+// Changes of every kind while a run draws, at random moments: from the event loop between
+// segments and from inside the refreshes, where the window thread handles waiting events.
+class ChangesDuringARun : public PictureHistory, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChangesDuringARun, TakeEffectWhereTheHistorySays)
+{
+    QRandomGenerator random(static_cast<quint32>(GetParam()));
+    SetForm1->ScrollBar1->SetPosition(GetParam() % 2 ? 1 : 30);
+    SetForm1->AutoLimit->SetChecked(false);
+    SetForm1->DrawRange->SetText("40");
+    int changes = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        ++changes;
+        switch (random.bounded(6)) {
+        case 0: {
+            const Color c = random.generate() & 0xFFFFFF;
+            DrawState.PenColor1 = c;
+            SetForm1->Panel1->SetFace(c);
+            break;
+        }
+        case 1: SetForm1->Edit4->SetText(QString::number(random.bounded(1, 5))); break;
+        case 2: SetForm1->Hasu2->SetPosition(random.bounded(20, 90)); break;
+        case 3: SetForm1->GradModeList->SetItemIndex(random.bounded(3));
+                SetForm1->GradModeListChange(); break;
+        case 4: SetForm1->PenPos->SetPosition(random.bounded(10, 80)); break;
+        case 5: SetForm1->DrawRange->SetText(QString::number(random.bounded(20, 60))); break;
+        }
+    });
+    user.start(1);
+    SetForm1->StartBtn->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return changes > 60; }));
+    SetForm1->StopBtn->click();
+    ASSERT_TRUE(WaitSuspended());
+    user.stop();
+    ExpectReplayedExactly();
+}
+
+INSTANTIATE_TEST_SUITE_P(History, ChangesDuringARun, ::testing::Range(1, 7));
+
+}  // namespace
