@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "FigureRecord.h"
+#include "History.h"
+#include "HistoryScript.h"
 #include "Pictures.h"
 #include "SettingsScript.h"
 #include "VectorFigure.h"
@@ -58,8 +60,7 @@ void SavePicture(const QString& path)
     if (!IsPictureName(path))
         Fail(path, QStringLiteral("画像の種類は %1 です").arg(TypeList(kPictureTypes)));
     QImage picture = DrawingBitmap->Image().copy();
-    if (Suffix(path) == "png")
-        picture.setText(kScriptKey, QString::fromLatin1(SettingsScript()));
+    if (Suffix(path) == "png") picture.setText(kScriptKey, QString::fromLatin1(PictureScript()));
     WriteFile(path, [&](QSaveFile& file) {
         QImageWriter writer(&file, Suffix(path).toLatin1());
         // Only JPEG: for PNG the quality is the compression, where Qt's default is the right one.
@@ -94,14 +95,21 @@ void SaveFigure(const QString& path)
     SavePicture(path);
 }
 
-void SaveSettingsScript(const QString& path)
+namespace {
+
+void SaveScript(const QString& path, const std::string& script)
 {
-    const std::string script = SettingsScript();
     WriteFile(path, [&](QSaveFile& file) {
         const auto size = static_cast<qint64>(script.size());
         return ErrorOf(file, file.write(script.data(), size) == size);
     });
 }
+
+}  // namespace
+
+void SaveSettingsScript(const QString& path) { SaveScript(path, SettingsScript()); }
+
+void SaveHistoryScript(const QString& path) { SaveScript(path, CurrentHistoryScript()); }
 
 std::optional<std::string> EmbeddedScript(const QString& path)
 {
@@ -109,9 +117,13 @@ std::optional<std::string> EmbeddedScript(const QString& path)
     if (!QFileInfo(path).isFile()) return std::nullopt;
     QImageReader reader(path, "png");
     if (!reader.canRead()) return std::nullopt;
-    // Qt's reader folds the line ends of a text chunk into blanks; the settings script holds no
-    // blanks of its own, so each blank-separated word is one of its lines.
-    const QStringList lines = reader.text(kScriptKey).split(' ', Qt::SkipEmptyParts);
-    if (lines.isEmpty()) return std::nullopt;
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1().toStdString();
+    // The reader's own text folds line ends into blanks; the picture's keeps them.
+    const QString text = reader.read().text(kScriptKey);
+    if (text.isEmpty()) return std::nullopt;
+    return text.toLatin1().toStdString();
+}
+
+std::string PictureScript()
+{
+    return PictureHistory().Complete() ? CurrentHistoryScript() : SettingsScript();
 }

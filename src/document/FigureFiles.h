@@ -25,9 +25,14 @@ void ExportVectors(const QString& path);
 void SaveFigure(const QString& path);
 // The settings script, as it is.
 void SaveSettingsScript(const QString& path);
+// The picture's history as a script, with the settings as they are last.
+void SaveHistoryScript(const QString& path);
 
 bool IsPictureName(const QString& path);
 bool IsVectorName(const QString& path);
 
 // The script a PNG saved by this program carries; none for any other file.
 std::optional<std::string> EmbeddedScript(const QString& path);
+// The script a saved PNG carries: the picture's history, or, when it grew too long to be kept
+// whole, the settings.
+std::string PictureScript();

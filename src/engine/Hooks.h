@@ -44,6 +44,11 @@ struct RunPart;
 
 namespace hooks {
 
+// The 編集 menu's steps back and forth through the picture's history, which the script
+// interpreter draws again.
+inline std::function<void()> UndoStep = [] {};
+inline std::function<void()> RedoStep = [] {};
+
 // The making of the picture, for its history: a part of a run that drew, and a clear.
 inline std::function<void(const RunPart&)> PartRecorded = [](const RunPart&) {};
 inline std::function<void(Color background)> Cleared = [](Color) {};

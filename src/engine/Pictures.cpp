@@ -163,6 +163,11 @@ void ResetDrawing()
     DrawState.TurnAngle = 0.0;
     DrawState.StepSize = ComputeStepSize();
     UpdatePositions();
+    ShowDrawing();
+}
+
+void ShowDrawing()
+{
     ComposeWith(GearRings());
     PresentDisplay();
 }

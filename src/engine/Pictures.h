@@ -61,6 +61,9 @@ void ComposeDisplay();
 void PresentDisplay();
 void ResetDrawing();
 void ClearAndShow();
+// ResetDrawing's compose and present without its reset: the drawing with the gears at the current
+// positions, the run left where it stands.
+void ShowDrawing();
 void DrawSegment();
 // DrawSegment's segment without its refresh test: on DrawingBitmap, in the figure record, and on
 // the printer page in print mode when `print` is true.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "EditSteps.h"
 #include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
@@ -40,4 +41,5 @@ void InstallScript()
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
     hooks::RunScript = [] { RunScript(TheScriptFile(), OpenedTrust()); };
+    InstallEditSteps();
 }

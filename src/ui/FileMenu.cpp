@@ -64,6 +64,12 @@ void SaveSettingsAs(QWidget* parent)
             SaveSettingsScript);
 }
 
+void SaveHistoryAs(QWidget* parent)
+{
+    AskThen(parent, QFileDialog::AcceptSave, QStringLiteral("この絵をスクリプトとして保存"),
+            QStringLiteral("スクリプト (*.txt);;すべてのファイル (*)"), "txt", SaveHistoryScript);
+}
+
 void OpenScriptFrom(QWidget* parent)
 {
     AskThen(parent, QFileDialog::AcceptOpen, QStringLiteral("スクリプトを開く"),

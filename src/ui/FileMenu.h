@@ -13,6 +13,7 @@ class QWidget;
 void SavePictureAs(QWidget* parent);
 void ExportVectorsAs(QWidget* parent);
 void SaveSettingsAs(QWidget* parent);
+void SaveHistoryAs(QWidget* parent);
 void OpenScriptFrom(QWidget* parent);
 
 // The first local file of a drop, or empty.

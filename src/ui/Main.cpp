@@ -63,10 +63,19 @@ TMainForm::TMainForm()
     SaveImage1->setShortcutContext(Qt::ApplicationShortcut);
     Export1 = N1->addAction(QStringLiteral("ベクター形式で書き出す…"));
     SaveSettings1 = N1->addAction(QStringLiteral("設定をスクリプトとして保存…"));
+    SaveHistory1 = N1->addAction(QStringLiteral("この絵をスクリプトとして保存…"));
     OpenScript1 = N1->addAction(QStringLiteral("スクリプトを開く…"));
     N1->addSeparator();
     Exit1 = N1->addAction(QStringLiteral("終了"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EditMenu = MainMenu1->addMenu(QStringLiteral("編集"));
+    Undo1 = EditMenu->addAction(QStringLiteral("元に戻す"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = EditMenu->addAction(QStringLiteral("やり直し"));
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // From the control window too.
+    for (QAction* item : {Undo1, Redo1}) item->setShortcutContext(Qt::ApplicationShortcut);
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
@@ -82,7 +91,10 @@ TMainForm::TMainForm()
     onClick(SaveImage1, &TMainForm::SaveImage1Click);
     onClick(Export1, &TMainForm::Export1Click);
     onClick(SaveSettings1, &TMainForm::SaveSettings1Click);
+    onClick(SaveHistory1, &TMainForm::SaveHistory1Click);
     onClick(OpenScript1, &TMainForm::OpenScript1Click);
+    onClick(Undo1, &TMainForm::Undo1Click);
+    onClick(Redo1, &TMainForm::Redo1Click);
     onClick(Exit1, &TMainForm::Exit1Click);
     onClick(N2, &TMainForm::N2Click);
     onClick(N5, &TMainForm::N5Click);
@@ -133,7 +145,13 @@ void TMainForm::Export1Click() { ExportVectorsAs(this); }
 
 void TMainForm::SaveSettings1Click() { SaveSettingsAs(this); }
 
+void TMainForm::SaveHistory1Click() { SaveHistoryAs(this); }
+
 void TMainForm::OpenScript1Click() { OpenScriptFrom(this); }
+
+void TMainForm::Undo1Click() { hooks::UndoStep(); }
+
+void TMainForm::Redo1Click() { hooks::RedoStep(); }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {

@@ -34,8 +34,12 @@ public:
     QAction* SaveImage1;
     QAction* Export1;
     QAction* SaveSettings1;
+    QAction* SaveHistory1;
     QAction* OpenScript1;
     QAction* Exit1;
+    QMenu* EditMenu;
+    QAction* Undo1;
+    QAction* Redo1;
     QMenu* Show1;
     QAction* N2;
     QMenu* N3;
@@ -51,7 +55,10 @@ public:
     void SaveImage1Click();
     void Export1Click();
     void SaveSettings1Click();
+    void SaveHistory1Click();
     void OpenScript1Click();
+    void Undo1Click();
+    void Redo1Click();
 
 protected:
     // Closing the main window ends the program, even while the control window is open and from

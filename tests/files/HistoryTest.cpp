@@ -34,13 +34,19 @@ protected:
         return DrawingBitmap->Image().copy();
     }
 
-    // Records the picture and its history, draws the history again and compares.
+    // Records the picture and its history, saves it as a PNG, draws the history the PNG carries
+    // again and compares.
     void ExpectReplayedExactly()
     {
         const QImage picture = DrawingBitmap->Image().copy();
         const std::string history = CurrentHistoryScript();
         ASSERT_NE(DifferingPixels(picture, Plain(picture.pixel(599, 599))), 0);
-        const QImage again = Replay(history);
+        const QString png = dir.filePath("picture.png");
+        SavePicture(png);
+        const std::optional<std::string> carried = EmbeddedScript(png);
+        ASSERT_TRUE(carried);
+        EXPECT_EQ(*carried, history);
+        const QImage again = Replay(*carried);
         EXPECT_EQ(DifferingPixels(picture, again), 0) << history;
         EXPECT_EQ(CurrentHistoryScript(), history);
     }
@@ -164,5 +170,63 @@ TEST_P(ChangesDuringARun, TakeEffectWhereTheHistorySays)
 }
 
 INSTANTIATE_TEST_SUITE_P(History, ChangesDuringARun, ::testing::Range(1, 7));
+
+using UndoRedo = PictureHistory;
+
+// Figures that set everything they draw with, so that they draw the same from any state.
+constexpr char kFirstTwo[] = "BG=$F0F0F0\r\nCLEAR\r\nLIMIT=AUTO\r\nGRAD=0\r\nN1=140\r\n"
+                             "N2=45\r\nINTERNAL=1\r\nPENPOS=50\r\nPENW=1\r\nCOLOR1=$000000\r\n"
+                             "START\r\nN2=70\r\nINTERNAL=0\r\nCOLOR1=$0000FF\r\nSTART\r\n";
+constexpr char kThird[] = "N2=33\r\nPENW=3\r\nCOLOR1=$008000\r\nSTART\r\n";
+
+TEST_F(UndoRedo, TheLastFigureGoesAndComesBack)
+{
+    // Drawn by the worker, as the user sees them drawn; then each set again straight through.
+    ASSERT_TRUE(RunScriptFile(std::string(kFirstTwo) + kThird));
+    const QImage drawn = DrawingBitmap->Image().copy();
+    DrawNow(kFirstTwo);
+    const QImage two = DrawingBitmap->Image().copy();
+    DrawNow(kThird);
+    const QImage three = DrawingBitmap->Image().copy();
+    ASSERT_EQ(DifferingPixels(drawn, three), 0);
+    ASSERT_NE(DifferingPixels(two, three), 0);
+
+    SetForm1->PenPos->SetPosition(77);  // a change after the last figure, not a step
+    MainForm->Undo1->trigger();
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), two), 0);
+    // The controls hold the settings of the figure taken away.
+    EXPECT_EQ(SetForm1->Hasu2->Position(), 33);
+    EXPECT_EQ(SetForm1->PenPos->Position(), 50);
+    EXPECT_EQ(SetForm1->Edit4->Text(), "3.00");
+
+    MainForm->Redo1->trigger();
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), three), 0);
+    EXPECT_EQ(SetForm1->PenPos->Position(), 77);
+
+    // Undo of a clear brings back the picture before it.
+    SetForm1->ClearBtn->click();
+    ASSERT_TRUE(RunEventsUntil([] { return DrawnFigure().SegmentCount() == 0; }));
+    MainForm->Undo1->trigger();
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), three), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(UndoRedo, DuringARunStopsItFirstAndTakesAwayWhatItDrew)
+{
+    DrawNow(kFirstTwo);
+    const QImage two = DrawingBitmap->Image().copy();
+    SetForm1->Hasu2->SetPosition(71);
+    SetForm1->ScrollBar1->SetPosition(1);
+    SetForm1->StartBtn->click();
+    ASSERT_TRUE(RunEventsUntil([] { return DrawnFigure().SegmentCount() > 3000; }));
+    MainForm->Undo1->trigger();
+    ASSERT_TRUE(WaitSuspended());
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), two), 0);
+    // A new step after an undo ends what could be redone.
+    DrawNow("PENPOS=10\r\nSTART\r\n");
+    const QImage other = DrawingBitmap->Image().copy();
+    MainForm->Redo1->trigger();
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), other), 0);
+}
 
 }  // namespace
