@@ -60,9 +60,16 @@ inline void SetUpDefaultFigure(int drawSpeed)
 }
 
 // The worker's steps from the start to the end of the run, without a worker: the positions,
-// every segment and every refresh, on the window thread. Returns the number of segments.
-inline int DrawWholeFigure()
+// every segment and, unless `refresh` is false, every refresh, on the window thread. Returns the
+// number of segments.
+inline int DrawWholeFigure(bool refresh = true)
 {
+    const auto draw = [refresh] {
+        if (refresh)
+            DrawSegment();
+        else
+            DrawSegmentLine(/*print=*/true);
+    };
     int segments = 0;
     for (;;) {
         bool finished = false;
@@ -72,7 +79,7 @@ inline int DrawWholeFigure()
         }
         UpdatePositions();
         if (DrawState.TurnAngle != 0.0) {
-            DrawSegment();
+            draw();
             DrawState.SegmentCount = DrawState.SegmentCount + 1;
             ++segments;
         }
@@ -80,7 +87,7 @@ inline int DrawWholeFigure()
         DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
         if (finished) {
             DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);
-            DrawSegment();
+            draw();
             DrawState.TurnAngle = 0.0;
             return segments;
         }

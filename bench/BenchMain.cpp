@@ -46,10 +46,21 @@ int main(int argc, char** argv)
     std::printf("\n%-34s %-34s %8s %8s\n", "measured", "limit", "ratio", "target");
     for (const BenchRatio& r : Ratios()) {
         const auto m = reporter.times.find(r.measured);
-        const auto l = reporter.times.find(r.limit);
-        if (m == reporter.times.end() || l == reporter.times.end()) continue;
-        const double ratio = m->second / l->second;
-        std::printf("%-34s %-34s %8.2f %7.2fx %s\n", r.measured, r.limit, ratio, r.target,
+        if (m == reporter.times.end()) continue;
+        std::string limit;
+        double limitTime = 0.0;
+        if (r.limit) {
+            const auto l = reporter.times.find(r.limit);
+            if (l == reporter.times.end()) continue;
+            limit = r.limit;
+            limitTime = l->second;
+        } else {
+            // Benchmarks that set a fixed limit report in milliseconds.
+            limit = std::to_string(static_cast<int>(r.limitMs)) + " ms";
+            limitTime = r.limitMs;
+        }
+        const double ratio = m->second / limitTime;
+        std::printf("%-34s %-34s %8.2f %7.2fx %s\n", r.measured, limit.c_str(), ratio, r.target,
                     ratio <= r.target ? "ok" : "OVER");
     }
     benchmark::Shutdown();
