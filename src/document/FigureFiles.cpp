@@ -77,8 +77,9 @@ void ExportVectors(const QString& path)
     if (!figure.Complete())
         Fail(path, QStringLiteral("図形が大きすぎて記録しきれませんでした"));
     WriteFile(path, [&](QSaveFile& file) {
-        const bool written =
-            Suffix(path) == "svg" ? WriteSvg(figure, file) : WritePdf(figure, file);
+        const std::string history = PictureScript();
+        const bool written = Suffix(path) == "svg" ? WriteSvg(figure, history, file)
+                                                   : WritePdf(figure, history, file);
         return ErrorOf(file, written);
     });
 }
@@ -115,6 +116,7 @@ std::optional<std::string> EmbeddedScript(const QString& path)
 {
     // Only a regular file is read: a FIFO would wait for ever, a device might never end.
     if (!QFileInfo(path).isFile()) return std::nullopt;
+    if (Suffix(path) == "svg") return SvgHistory(path);
     QImageReader reader(path, "png");
     if (!reader.canRead()) return std::nullopt;
     // The reader's own text folds line ends into blanks; the picture's keeps them.

@@ -109,11 +109,11 @@ std::string CurrentHistoryScript()
                          DrawingBitmap->Canvas().PenWidth());
 }
 
-std::string PartTitle(const RunPart& part)
+std::string PartTitle(const FigureSettings& settings, int penWidth)
 {
     std::string title;
     for (Setting setting : kReplayOrder) {
-        const SettingLine line = LineFor(setting, part.settings, part.penWidth);
+        const SettingLine line = LineFor(setting, settings, penWidth);
         if (!title.empty()) title += ' ';
         (title += line.key) += '=';
         title += line.value;

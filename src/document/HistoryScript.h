@@ -24,5 +24,5 @@ std::string HistoryScript(std::span<const HistoryStep> steps, const std::optiona
 // The history of the picture as it is now, with the current settings last.
 std::string CurrentHistoryScript();
 
-// The settings of one part as a line of text: the title of its group in an SVG.
-std::string PartTitle(const RunPart& part);
+// The settings of a part as a line of text: the title of its group in an SVG.
+std::string PartTitle(const FigureSettings& settings, int penWidth);

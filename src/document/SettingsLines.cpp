@@ -17,10 +17,16 @@ std::string Flag(bool on) { return on ? "1" : "0"; }
 
 }  // namespace
 
+void ScriptWriter::Line(std::string_view key)
+{
+    text_ += key;
+    text_ += kLineEnd;
+}
+
 void ScriptWriter::Line(std::string_view key, std::string_view value)
 {
     text_ += key;
-    if (!value.empty()) (text_ += '=') += value;
+    (text_ += '=') += value;
     text_ += kLineEnd;
 }
 

@@ -24,7 +24,9 @@ SettingLine LineFor(Setting setting, const FigureSettings& s, int penWidth);
 
 class ScriptWriter {
 public:
-    void Line(std::string_view key, std::string_view value = {});
+    // A command without a value ("START"), and one with a value, empty or not ("MSG=").
+    void Line(std::string_view key);
+    void Line(std::string_view key, std::string_view value);
     void Line(const SettingLine& line) { Line(line.key, line.value); }
     const std::string& Text() const { return text_; }
     std::string Take() && { return std::move(text_); }

@@ -1,15 +1,22 @@
 #include "VectorFigure.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPolygonF>
-#include <QSvgGenerator>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "Canvas.h"
 #include "FigureRecord.h"
+#include "HistoryScript.h"
+#include "HistoryText.h"
+#include "HistoryXml.h"
 #include "Pictures.h"
 #include "WindowFont.h"
 
@@ -17,6 +24,9 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 const QString kTitle = QStringLiteral("ポルメリカ");
+constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
+// The history's element: its metadata comes before any drawing, so a reader stops early.
+const QString kHistoryName = QStringLiteral("gearpen:history");
 
 // The screen's pixel (x, y) covers the square from (x, y) to (x + 1, y + 1): lines run through
 // its centre.
@@ -28,16 +38,6 @@ QPolygonF PixelCentres(std::span<const QPoint> points)
     return line;
 }
 
-void PaintMessage(QPainter& painter, const FigureMessage& message)
-{
-    const QFontMetrics metrics(painter.font());
-    painter.fillRect(QRect(message.at, QSize(metrics.horizontalAdvance(message.text),
-                                             metrics.height())),
-                     platform::ToQColor(message.band));
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(message.at.x(), message.at.y() + metrics.ascent()), message.text);
-}
-
 // The window font under the family it resolves to here, so the document names a font that the
 // system has.
 QFont ResolvedWindowFont()
@@ -45,6 +45,118 @@ QFont ResolvedWindowFont()
     QFont font = platform::WindowFont();
     font.setFamilies({QFontInfo(font).family()});
     return font;
+}
+
+// The band a message's cells fill, and the point its baseline starts at.
+QRect BandOf(const FigureMessage& message, const QFontMetrics& metrics)
+{
+    return QRect(message.at, QSize(metrics.horizontalAdvance(message.text), metrics.height()));
+}
+
+QString ColorName(Color color) { return platform::ToQColor(color).name(); }
+
+class SvgWriter {
+public:
+    explicit SvgWriter(QIODevice& device) : xml_(&device) {}
+
+    bool Write(const FigureRecord& figure, std::string_view history)
+    {
+        xml_.setAutoFormatting(true);
+        xml_.writeStartDocument();
+        xml_.writeDefaultNamespace(QString::fromLatin1(kSvgNamespace));
+        xml_.writeNamespace(QString::fromLatin1(kHistoryNamespace), QStringLiteral("gearpen"));
+        xml_.writeStartElement(QString::fromLatin1(kSvgNamespace), QStringLiteral("svg"));
+        const QString size = QString::number(kPictureSize) + QStringLiteral("pt");
+        xml_.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+        xml_.writeAttribute(QStringLiteral("width"), size);
+        xml_.writeAttribute(QStringLiteral("height"), size);
+        xml_.writeAttribute(QStringLiteral("viewBox"),
+                            QStringLiteral("0 0 %1 %1").arg(kPictureSize));
+        xml_.writeTextElement(QStringLiteral("title"), kTitle);
+        xml_.writeStartElement(QStringLiteral("metadata"));
+        WriteHistoryElement(xml_, kHistoryName, history);
+        xml_.writeEndElement();
+        Rect(QRect(0, 0, kPictureSize, kPictureSize), figure.Background());
+        const QFont font = ResolvedWindowFont();
+        const QFontMetrics metrics(font);
+        int group = 0;
+        for (const FigureLayer& layer : figure.Layers()) {
+            const bool grouped = layer.part && !layer.strokes.Empty();
+            if (grouped) {
+                xml_.writeStartElement(QStringLiteral("g"));
+                xml_.writeAttribute(QStringLiteral("id"), QStringLiteral("run-%1").arg(++group));
+                xml_.writeTextElement(QStringLiteral("title"),
+                                      QString::fromStdString(PartTitle(
+                                          layer.part->settings, layer.part->penWidth)));
+            }
+            layer.strokes.ForEachPolyline(
+                [&](Color color, int width, std::span<const QPoint> points) {
+                    Polyline(color, width, points);
+                });
+            if (grouped) xml_.writeEndElement();
+            if (layer.message) Message(*layer.message, font, metrics);
+        }
+        xml_.writeEndElement();
+        xml_.writeEndDocument();
+        return !xml_.hasError();
+    }
+
+private:
+    void Rect(const QRect& box, Color fill)
+    {
+        xml_.writeStartElement(QStringLiteral("rect"));
+        xml_.writeAttribute(QStringLiteral("x"), QString::number(box.x()));
+        xml_.writeAttribute(QStringLiteral("y"), QString::number(box.y()));
+        xml_.writeAttribute(QStringLiteral("width"), QString::number(box.width()));
+        xml_.writeAttribute(QStringLiteral("height"), QString::number(box.height()));
+        xml_.writeAttribute(QStringLiteral("fill"), ColorName(fill));
+        xml_.writeEndElement();
+    }
+
+    void Polyline(Color color, int width, std::span<const QPoint> points)
+    {
+        QString coordinates;
+        coordinates.reserve(static_cast<qsizetype>(points.size()) * 12);
+        for (const QPointF& p : PixelCentres(points)) {
+            if (!coordinates.isEmpty()) coordinates += QChar(u' ');
+            coordinates += QString::number(p.x()) + QChar(u',') + QString::number(p.y());
+        }
+        xml_.writeStartElement(QStringLiteral("polyline"));
+        xml_.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+        xml_.writeAttribute(QStringLiteral("stroke"), ColorName(color));
+        xml_.writeAttribute(QStringLiteral("stroke-width"), QString::number(std::max(width, 1)));
+        xml_.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+        xml_.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
+        xml_.writeAttribute(QStringLiteral("points"), coordinates);
+        xml_.writeEndElement();
+    }
+
+    void Message(const FigureMessage& message, const QFont& font, const QFontMetrics& metrics)
+    {
+        Rect(BandOf(message, metrics), message.band);
+        xml_.writeStartElement(QStringLiteral("text"));
+        xml_.writeAttribute(QStringLiteral("x"), QString::number(message.at.x()));
+        xml_.writeAttribute(QStringLiteral("y"), QString::number(message.at.y() + metrics.ascent()));
+        xml_.writeAttribute(QStringLiteral("font-family"), font.family());
+        xml_.writeAttribute(QStringLiteral("font-size"), QString::number(font.pixelSize()));
+        xml_.writeAttribute(QStringLiteral("fill"), QStringLiteral("#000000"));
+        xml_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        // XML holds no control characters; on the screen they show no glyph either.
+        QString text = message.text;
+        text.removeIf([](QChar c) { return !XmlCanHold(c); });
+        xml_.writeCharacters(text);
+        xml_.writeEndElement();
+    }
+
+    QXmlStreamWriter xml_;
+};
+
+void PaintMessage(QPainter& painter, const FigureMessage& message)
+{
+    const QFontMetrics metrics(painter.font());
+    painter.fillRect(BandOf(message, metrics), platform::ToQColor(message.band));
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(message.at.x(), message.at.y() + metrics.ascent()), message.text);
 }
 
 void PaintFigure(QPainter& painter, const FigureRecord& figure)
@@ -63,33 +175,89 @@ void PaintFigure(QPainter& painter, const FigureRecord& figure)
     }
 }
 
-bool Paint(const FigureRecord& figure, QPaintDevice& device)
+// The PDF's XMP packet: its title, the program, and the history.
+QByteArray XmpPacket(std::string_view history)
 {
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    PaintFigure(painter, figure);
-    return painter.end();
+    QByteArray packet;
+    QBuffer buffer(&packet);
+    buffer.open(QIODevice::WriteOnly);
+    buffer.write("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n");
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(true);
+    const QString rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+    const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    const QString xmp = QStringLiteral("http://ns.adobe.com/xap/1.0/");
+    xml.writeNamespace(QStringLiteral("adobe:ns:meta/"), QStringLiteral("x"));
+    xml.writeNamespace(rdf, QStringLiteral("rdf"));
+    xml.writeNamespace(dc, QStringLiteral("dc"));
+    xml.writeNamespace(xmp, QStringLiteral("xmp"));
+    xml.writeNamespace(QString::fromLatin1(kHistoryNamespace), QStringLiteral("gearpen"));
+    xml.writeStartElement(QStringLiteral("adobe:ns:meta/"), QStringLiteral("xmpmeta"));
+    xml.writeStartElement(rdf, QStringLiteral("RDF"));
+    xml.writeStartElement(rdf, QStringLiteral("Description"));
+    xml.writeAttribute(rdf, QStringLiteral("about"), QString());
+    xml.writeStartElement(dc, QStringLiteral("title"));
+    xml.writeStartElement(rdf, QStringLiteral("Alt"));
+    xml.writeStartElement(rdf, QStringLiteral("li"));
+    xml.writeAttribute(QStringLiteral("xml:lang"), QStringLiteral("x-default"));
+    xml.writeCharacters(kTitle);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeTextElement(xmp, QStringLiteral("CreatorTool"), QStringLiteral("gearpen"));
+    WriteHistoryElement(xml, kHistoryName, history);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    buffer.write("\n<?xpacket end=\"w\"?>");
+    return packet;
 }
 
 }  // namespace
 
-bool WriteSvg(const FigureRecord& figure, QIODevice& device)
+bool WriteSvg(const FigureRecord& figure, std::string_view history, QIODevice& device)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setSize(QSize(kPictureSize, kPictureSize));
-    svg.setViewBox(QRect(0, 0, kPictureSize, kPictureSize));
-    svg.setResolution(kPointsPerInch);
-    svg.setTitle(kTitle);
-    return Paint(figure, svg);
+    return SvgWriter(device).Write(figure, history);
 }
 
-bool WritePdf(const FigureRecord& figure, QIODevice& device)
+bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& device)
 {
     QPdfWriter pdf(&device);
     pdf.setTitle(kTitle);
+    pdf.setCreator(QStringLiteral("gearpen"));
+    pdf.setDocumentXmpMetadata(XmpPacket(history));
     pdf.setPageSize(QPageSize(QSizeF(kPictureSize, kPictureSize), QPageSize::Point));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setResolution(kPointsPerInch);
-    return Paint(figure, pdf);
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    PaintFigure(painter, figure);
+    return painter.end();
+}
+
+std::optional<std::string> SvgHistory(const QString& path)
+{
+    // Only a regular file is read: a FIFO would wait for ever, a device might never end.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth == 1 && xml.name() != u"svg") return std::nullopt;
+            if (auto history = ReadHistoryElement(xml)) return history;
+            // The metadata comes first; past it there is no history to find.
+            if (depth == 2 && xml.name() != u"title" && xml.name() != u"metadata")
+                return std::nullopt;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--depth == 1 && xml.name() == u"metadata") return std::nullopt;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
 }

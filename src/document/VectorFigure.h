@@ -2,11 +2,21 @@
 
 // The recorded figure as vectors, one picture pixel to one point: the background, every
 // polyline with the screen's pen (round ends and joins, thin pens one pixel wide) and the
-// messages in the window font on their bands.
+// messages in the window font on their bands. Both carry the picture's history: the SVG in its
+// metadata, with each part of a run a group titled with its settings; the PDF in its XMP packet.
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
 
 class FigureRecord;
 class QIODevice;
 
 // Write a 600 x 600 point document onto the device; false when it cannot be written.
-bool WriteSvg(const FigureRecord& figure, QIODevice& device);
-bool WritePdf(const FigureRecord& figure, QIODevice& device);
+bool WriteSvg(const FigureRecord& figure, std::string_view history, QIODevice& device);
+bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& device);
+
+// The history an SVG written here carries; none for any other file. Reads no further than its
+// metadata, which comes first.
+std::optional<std::string> SvgHistory(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <utility>
 
 
 FigureRecord::FigureRecord(std::size_t maxBytes) : maxBytes_(maxBytes) { layers_.emplace_back(); }
@@ -15,6 +16,7 @@ void FigureRecord::Clear(Color background)
     layers_.shrink_to_fit();
     complete_ = true;
     closedLayerBytes_ = 0;
+    nextPart_.reset();
 }
 
 bool FigureRecord::HasRoom()
@@ -26,7 +28,16 @@ bool FigureRecord::HasRoom()
 
 void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
 {
-    if (HasRoom()) layers_.back().strokes.Add(color, width, from, to);
+    if (!HasRoom()) return;
+    // A part that draws begins its layer; one that draws nothing leaves none.
+    if (nextPart_) {
+        if (!layers_.back().strokes.Empty()) {
+            closedLayerBytes_ += layers_.back().strokes.Bytes();
+            layers_.emplace_back();
+        }
+        layers_.back().part = std::exchange(nextPart_, std::nullopt);
+    }
+    layers_.back().strokes.Add(color, width, from, to);
 }
 
 void FigureRecord::AddMessage(const QString& text, QPoint at)
@@ -36,6 +47,8 @@ void FigureRecord::AddMessage(const QString& text, QPoint at)
     closedLayerBytes_ += layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
     layers_.emplace_back();
 }
+
+void FigureRecord::BeginPart(const FigurePart& part) { nextPart_ = part; }
 
 std::size_t FigureRecord::SegmentCount() const
 {

@@ -3,8 +3,9 @@
 // What has been drawn on DrawingBitmap since its last clear, kept so the figure can be written
 // out as vectors: the background, every segment with its pen, and the script's messages in the
 // order they were drawn. Segments go into StrokeLists (8 bytes a continuing segment); a message
-// closes the current layer, since later segments are drawn over it. Window thread only, like the
-// pictures it follows.
+// closes the current layer, since later segments are drawn over it, and each part of a run (see
+// RunParts.h) begins a layer of its own, which knows the settings it was drawn with. Window thread
+// only, like the pictures it follows.
 
 #include <QPoint>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "FigureSettings.h"
 #include "StrokeList.h"
 
 // A message as the canvas wrote it: the text from its top-left corner, on a band of the brush
@@ -23,8 +25,15 @@ struct FigureMessage {
     Color band = kWhite;
 };
 
-// The segments drawn after the previous layer's message, then the message that ends the layer.
+// The run, or part of one, whose segments a layer holds.
+struct FigurePart {
+    FigureSettings settings;
+    int penWidth = 1;  // the pen the picture kept for a negative line width
+};
+
+// The segments of one part drawn after the previous layer, then the message that ends the layer.
 struct FigureLayer {
+    std::optional<FigurePart> part;  // none for segments drawn outside any part
     platform::StrokeList strokes;
     std::optional<FigureMessage> message;  // none for the last layer
 };
@@ -40,6 +49,8 @@ public:
     void Clear(Color background);
     void AddSegment(Color color, int width, QPoint from, QPoint to);
     void AddMessage(const QString& text, QPoint at);
+    // The segments from now on belong to this part.
+    void BeginPart(const FigurePart& part);
 
     Color Background() const { return background_; }
     const std::vector<FigureLayer>& Layers() const { return layers_; }
@@ -57,6 +68,7 @@ private:
     bool complete_ = true;
     std::size_t maxBytes_;
     std::size_t closedLayerBytes_ = 0;
+    std::optional<FigurePart> nextPart_;
 };
 
 // The record of DrawingBitmap, white and empty as the picture is created.

@@ -1,6 +1,8 @@
 #include "FigureSettings.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 #include "DrawState.h"
@@ -23,15 +25,26 @@ double RevolutionsOf(double drawLimit)
 {
     const double guess = static_cast<double>(static_cast<Real>(drawLimit) / num::kTwoPi);
     if (!std::isfinite(guess)) return guess;
-    // The conversion multiplies by about 6.3, so some neighbour of the quotient hits the limit.
+    // The conversion multiplies by about 6.3, so neighbours of the quotient hit the limit; of
+    // those, the one written with the fewest digits is most likely the one that was typed.
+    std::optional<double> best;
+    std::size_t bestLength = 0;
     double below = guess, above = guess;
     for (int i = 0; i < 16; ++i) {
-        if (TurnsToRadians(below) == drawLimit) return below;
-        if (TurnsToRadians(above) == drawLimit) return above;
+        for (const double candidate : {below, above}) {
+            if (TurnsToRadians(candidate) != drawLimit) continue;
+            char text[32];
+            const auto length = static_cast<std::size_t>(
+                std::to_chars(text, text + sizeof text, candidate).ptr - text);
+            if (!best || length < bestLength) {
+                best = candidate;
+                bestLength = length;
+            }
+        }
         below = std::nextafter(below, -INFINITY);
         above = std::nextafter(above, INFINITY);
     }
-    return guess;
+    return best.value_or(guess);
 }
 
 FigureSettings CurrentSettings()

@@ -1,6 +1,7 @@
 #include "RunParts.h"
 
 #include "DrawState.h"
+#include "FigureRecord.h"
 #include "Hooks.h"
 #include "Pictures.h"
 
@@ -38,6 +39,7 @@ void Begin(const PartStart& state, const FigureSettings& settings)
     part.penWidth = DrawingBitmap ? DrawingBitmap->Canvas().PenWidth() : 1;
     part.continues = log.lastEnd && *log.lastEnd == state;
     log.active = true;
+    DrawnFigure().BeginPart({settings, part.penWidth});
 }
 
 void SegmentDrawn()

@@ -46,6 +46,9 @@ protected:
         const std::optional<std::string> carried = EmbeddedScript(png);
         ASSERT_TRUE(carried);
         EXPECT_EQ(*carried, history);
+        const QString svg = dir.filePath("picture.svg");
+        ExportVectors(svg);
+        EXPECT_EQ(EmbeddedScript(svg), history);
         const QImage again = Replay(*carried);
         EXPECT_EQ(DifferingPixels(picture, again), 0) << history;
         EXPECT_EQ(CurrentHistoryScript(), history);
@@ -76,6 +79,12 @@ const MadeByScript kScripts[] = {
                                            "LIMIT=-0.25\r\nSTART\r\n"},
     {"NegativeWidthKeepsThePen", "PENW=5\r\nSEGMENTS=50\r\nSTART\r\nCLEAR\r\nPENW=-2\r\n"
                                  "START\r\n"},
+    // A LF within a line stays in its message; a double-byte character cut in two at the value's
+    // 100th byte, and a control character, are bytes no text format holds as they are.
+    {"MessagesThatAreNotPlainText",
+     "MSG=one\ntwo\r\nSTART\r\nMSG=a\x01\x02b\r\nMSG=\r\n"
+     "MSG=0123456789012345678901234567890123456789012345678901234567890123456789"
+     "01234567890123456789012345678\x93\xfa\r\n"},
 };
 
 TEST_P(ScriptPicture, DrawnAgainFromItsHistory)

@@ -7,6 +7,7 @@
 
 #include "FigureFiles.h"
 #include "FigureRecord.h"
+#include "HistoryScript.h"
 #include "ScriptFixture.h"
 
 namespace {
@@ -110,6 +111,34 @@ TEST_F(VectorExport, SvgRenderedIndependentlyIsThePicture)
     ExpectSameFigure(Rendered("rsvg-convert", {"-w", "600", "-h", "600", "-o",
                                                dir.filePath("svg.png"), svg},
                               dir.filePath("svg.png")));
+}
+
+TEST_F(VectorExport, SvgGroupsEachRunUnderItsSettingsAndCarriesTheHistory)
+{
+    DrawFigure();
+    const QString svg = dir.filePath("figure.svg");
+    ExportVectors(svg);
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("<g id=\"run-"), 2);
+    EXPECT_TRUE(text.contains("<title>LIMIT=AUTO GRAD=0 N1=200 N2=60 INTERNAL=0 PENPOS=95"));
+    EXPECT_TRUE(text.contains("N1=100 N2=30 INTERNAL=1 PENPOS=25"));
+    EXPECT_EQ(EmbeddedScript(svg), CurrentHistoryScript());
+}
+
+TEST_F(VectorExport, PdfCarriesTheHistoryInItsMetadata)
+{
+    DrawFigure();
+    const QString pdf = dir.filePath("figure.pdf");
+    ExportVectors(pdf);
+    QProcess info;
+    info.start("pdfinfo", {"-meta", pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QByteArray xmp = info.readAllStandardOutput();
+    EXPECT_TRUE(xmp.contains("<gearpen:history"));
+    EXPECT_TRUE(xmp.contains("MSG=vector text&#13;"));
+    EXPECT_TRUE(xmp.contains("ポルメリカ"));
 }
 
 TEST_F(VectorExport, PdfRenderedIndependentlyIsThePicture)

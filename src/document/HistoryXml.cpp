@@ -1,0 +1,46 @@
+#include "HistoryXml.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "HistoryText.h"
+
+void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
+                         std::string_view history)
+{
+    xml.writeStartElement(qualifiedName);
+    const std::optional<QString> text = HistoryAsText(history);
+    if (!text || !XmlCanHold(*text)) {
+        xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        xml.writeCharacters(QString::fromLatin1(
+            QByteArray(history.data(), static_cast<qsizetype>(history.size())).toBase64()));
+        xml.writeEndElement();
+        return;
+    }
+    // A reader turns a CR into a LF; a reference to it stays a CR.
+    const QStringList pieces = text->split(QChar(u'\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) xml.writeEntityReference(QStringLiteral("#13"));
+        xml.writeCharacters(pieces[i]);
+    }
+    xml.writeEndElement();
+}
+
+std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml)
+{
+    if (!xml.isStartElement() || xml.namespaceUri() != QLatin1String(kHistoryNamespace) ||
+        xml.name() != QLatin1String(kHistoryElement))
+        return std::nullopt;
+    const bool base64 = xml.attributes().value(QStringLiteral("encoding")) == u"base64";
+    const QString text = xml.readElementText();
+    if (xml.hasError()) return std::nullopt;
+    if (base64) {
+        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) return std::nullopt;
+        return decoded.decoded.toStdString();
+    }
+    return HistoryFromText(text);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// A history inside an XML document (an SVG's metadata, a PDF's XMP packet): one element whose
+// text is the history, its line ends kept as character references so that no XML reader folds
+// them, or, for bytes that are not plain Shift-JIS text, the bytes in base64 (encoding="base64").
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+// The history's namespace and element name.
+inline constexpr char kHistoryNamespace[] = "https://gearpen.github.io/ns/history";
+inline constexpr char kHistoryElement[] = "history";
+
+void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
+                         std::string_view history);
+// Reads the element the reader stands on (its start); none when it is not a history.
+std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml);
