@@ -113,8 +113,8 @@ TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePictureFromEitherWindow
     for (const QAction* item : MainForm->N1->actions())
         captions << (item->isSeparator() ? QString("-") : item->text());
     EXPECT_EQ(captions, QStringList({"画像を保存…", "ベクター形式で書き出す…",
-                                     "設定をスクリプトとして保存…", "スクリプトを開く…", "-",
-                                     "終了"}));
+                                     "設定をスクリプトとして保存…", "この絵をスクリプトとして保存…",
+                                     "スクリプトを開く…", "-", "終了"}));
 
     for (QWidget* window : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(SetForm1)}) {
         window->activateWindow();

@@ -2,7 +2,9 @@
 // runs and between them, written as a script and drawn again straight through. The same picture,
 // pixel for pixel, and the history drawn again writes itself again byte for byte.
 
+#include <QMenuBar>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QTimer>
 
 #include "FigureFiles.h"
@@ -218,6 +220,37 @@ TEST_F(UndoRedo, TheLastFigureGoesAndComesBack)
     MainForm->Undo1->trigger();
     EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), three), 0);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(UndoRedo, EditMenuAndItsKeysFromEitherWindow)
+{
+    QStringList menus;
+    for (const QAction* menu : MainForm->MainMenu1->actions()) menus << menu->text();
+    EXPECT_EQ(menus, QStringList({"ファイル", "編集", "表示", "ヘルプ"}));
+    EXPECT_EQ(MainForm->Undo1->text(), QStringLiteral("元に戻す"));
+    EXPECT_EQ(MainForm->Redo1->text(), QStringLiteral("やり直し"));
+
+    DrawNow(kFirstTwo);
+    const QImage two = DrawingBitmap->Image().copy();
+    DrawNow(kThird);
+    const QImage three = DrawingBitmap->Image().copy();
+    struct Press {
+        QWidget* window;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        const QImage* result;
+    };
+    for (const Press& press : {Press{SetForm1, Qt::ControlModifier, Qt::Key_Z, &two},
+                               Press{SetForm1, Qt::ControlModifier, Qt::Key_Y, &three},
+                               Press{MainForm, Qt::ControlModifier, Qt::Key_Z, &two},
+                               Press{MainForm, Qt::ControlModifier | Qt::ShiftModifier,
+                                     Qt::Key_Z, &three}}) {
+        press.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(press.window));
+        QTest::keyClick(press.window, press.key, press.modifiers);
+        EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), *press.result), 0)
+            << press.window->windowTitle().toStdString() << " " << press.key;
+    }
 }
 
 TEST_F(UndoRedo, DuringARunStopsItFirstAndTakesAwayWhatItDrew)
