@@ -1,0 +1,78 @@
+// A picture someone else made is data: the script in it may set the drawing and draw, never
+// write, print or wait. What it asked for beyond that is skipped and said once, in the title.
+
+#include <QElapsedTimer>
+
+#include "FigureFiles.h"
+#include "FigureRecord.h"
+#include "Printer.h"
+#include "PrinterRecorder.h"
+#include "PrintMode.h"
+#include "ScriptFixture.h"
+
+namespace {
+
+class ReceivedPicture : public ScriptFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        auto device =
+            std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4800, 6600, 600});
+        recorder = device.get();
+        print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
+    }
+
+    // A picture whose text chunk holds the script.
+    QString PictureWith(const std::string& script)
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setText(kScriptKey, QString::fromLatin1(script));
+        const QString path = dir.filePath("received.png");
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
+
+    platform::PrinterRecorder* recorder = nullptr;
+};
+
+TEST_F(ReceivedPicture, DrawsButNeverWritesPrintsOrWaits)
+{
+    const QString victim = dir.filePath("report.pdf");
+    QFile existing(victim);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("the user's own");
+    existing.close();
+    const QString png = PictureWith("SAVE=" + victim.toStdString() + "\r\nSAVE=../x.png\r\n"
+                                    "SAVE=made.svg\r\nPRINTER=1\r\nPRINT\r\nSLEEP=2147483647\r\n"
+                                    "N1=90\r\nCOLOR1=$0000FF\r\nSTART\r\nPRINT\r\nPRINTER=0\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    StartScript(png);
+    ASSERT_TRUE(WaitSuspended(10000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(errors.empty());
+    // The drawing happened.
+    EXPECT_EQ(SetForm1->Hasu1->Position(), 90);
+    EXPECT_GT(DrawnFigure().SegmentCount(), 100u);
+    // Nothing else did.
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "the user's own");
+    EXPECT_FALSE(QFile::exists(dir.filePath("made.svg")));
+    EXPECT_FALSE(QFile::exists(QFileInfo(dir.path() + "/../x.png").absoluteFilePath()));
+    EXPECT_EQ(recorder->opens, 0);
+    EXPECT_TRUE(recorder->printed.empty());
+    EXPECT_FALSE(SetForm1->PrintCB->Checked());
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("行いませんでした")));
+}
+
+TEST_F(ReceivedPicture, OnlyDrawingSaysNothing)
+{
+    StartScript(PictureWith("N1=70\r\nMSG=hello\r\nSTART\r\n"));
+    ASSERT_TRUE(WaitSuspended());
+    EXPECT_EQ(SetForm1->Hasu1->Position(), 70);
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("ポルメリカ"));
+}
+
+}  // namespace
