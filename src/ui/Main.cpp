@@ -13,9 +13,11 @@
 #include "ErrorBox.h"
 #include "FileMenu.h"
 #include "HandOff.h"
+#include "History.h"
 #include "Hooks.h"
 #include "Pictures.h"
 #include "PrintMode.h"
+#include "RunParts.h"
 #include "Set1.h"
 #include "Thread.h"
 #include "version.h"
@@ -76,6 +78,16 @@ TMainForm::TMainForm()
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // From the control window too.
     for (QAction* item : {Undo1, Redo1}) item->setShortcutContext(Qt::ApplicationShortcut);
+    // Greyed in the open menu when there is nothing to do; the keys always reach the handlers,
+    // which then do nothing.
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] {
+        Undo1->setEnabled(PictureHistory().CanUndo() || runparts::Current().has_value());
+        Redo1->setEnabled(PictureHistory().CanRedo());
+    });
+    connect(EditMenu, &QMenu::aboutToHide, this, [this] {
+        Undo1->setEnabled(true);
+        Redo1->setEnabled(true);
+    });
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
