@@ -73,7 +73,7 @@ void SaveHistoryAs(QWidget* parent)
 void OpenScriptFrom(QWidget* parent)
 {
     AskThen(parent, QFileDialog::AcceptOpen, QStringLiteral("スクリプトを開く"),
-            QStringLiteral("スクリプト (*.txt);;保存した画像 (*.png);;すべてのファイル (*)"),
+            QStringLiteral("スクリプト (*.txt);;保存した画像 (*.png *.svg);;すべてのファイル (*)"),
             QString(), StartAnew);
 }
 
@@ -88,7 +88,8 @@ void OpenDropped(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("\"%1\" はファイルではありません").arg(path));
-    if (QFileInfo(path).suffix().toLower() == "png" && !EmbeddedScript(path))
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if ((suffix == "png" || suffix == "svg") && !EmbeddedScript(path))
         Fail(QStringLiteral("\"%1\" は設定のスクリプトを含む画像ではありません").arg(path));
     StartAnew(path);
 }

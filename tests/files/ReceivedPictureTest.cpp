@@ -67,6 +67,39 @@ TEST_F(ReceivedPicture, DrawsButNeverWritesPrintsOrWaits)
     EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("行いませんでした")));
 }
 
+// An SVG's history is data in the same way.
+TEST_F(ReceivedPicture, SvgHistoryOnlyDraws)
+{
+    const QString svg = dir.filePath("received.svg");
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:g=\"https://gearpen.github.io/ns/history\"><metadata><g:history>"
+               "N1=80&#13;\nSAVE=written.png&#13;\nSLEEP=100000&#13;\nSTART&#13;\n"
+               "</g:history></metadata></svg>\n");
+    file.close();
+    StartScript(svg);
+    ASSERT_TRUE(WaitSuspended(10000));
+    EXPECT_EQ(SetForm1->Hasu1->Position(), 80);
+    EXPECT_FALSE(QFile::exists(dir.filePath("written.png")));
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("行いませんでした")));
+}
+
+// What a history keeps is what draws: a script's saves, prints and pauses never go into it.
+TEST_F(ReceivedPicture, HistoryNeverHoldsWhatOnlyDraws)
+{
+    ASSERT_TRUE(RunScriptFile("PRINTER=1\r\nSAVE=a.png\r\nN1=90\r\nSTART\r\nPRINT\r\n"
+                              "SLEEP=10\r\nPRINTER=0\r\nSAVE=b.png\r\nSAVE=b.svg\r\n"));
+    ASSERT_TRUE(errors.empty());
+    for (const char* name : {"b.png", "b.svg"}) {
+        const std::optional<std::string> history = EmbeddedScript(dir.filePath(name));
+        ASSERT_TRUE(history) << name;
+        for (const char* key : {"SAVE", "PRINT", "SLEEP"})
+            EXPECT_EQ(history->find(key), std::string::npos) << name << " " << key;
+        EXPECT_NE(history->find("N1=90"), std::string::npos) << name;
+    }
+}
+
 TEST_F(ReceivedPicture, OnlyDrawingSaysNothing)
 {
     StartScript(PictureWith("N1=70\r\nMSG=hello\r\nSTART\r\n"));
