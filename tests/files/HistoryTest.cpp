@@ -37,12 +37,12 @@ protected:
     }
 
     // Records the picture and its history, saves it as a PNG, draws the history the PNG carries
-    // again and compares.
-    void ExpectReplayedExactly()
+    // again and compares. A picture that may have been cleared just before need not show a figure.
+    void ExpectReplayedExactly(bool figureShown = true)
     {
         const QImage picture = DrawingBitmap->Image().copy();
         const std::string history = CurrentHistoryScript();
-        ASSERT_NE(DifferingPixels(picture, Plain(picture.pixel(599, 599))), 0);
+        if (figureShown) ASSERT_NE(DifferingPixels(picture, Plain(picture.pixel(599, 599))), 0);
         const QString png = dir.filePath("picture.png");
         SavePicture(png);
         const std::optional<std::string> carried = EmbeddedScript(png);
@@ -156,7 +156,7 @@ TEST_P(ChangesDuringARun, TakeEffectWhereTheHistorySays)
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         ++changes;
-        switch (random.bounded(6)) {
+        switch (random.bounded(7)) {
         case 0: {
             const Color c = random.generate() & 0xFFFFFF;
             DrawState.PenColor1 = c;
@@ -169,6 +169,15 @@ TEST_P(ChangesDuringARun, TakeEffectWhereTheHistorySays)
                 SetForm1->GradModeListChange(); break;
         case 4: SetForm1->PenPos->SetPosition(random.bounded(10, 80)); break;
         case 5: SetForm1->DrawRange->SetText(QString::number(random.bounded(20, 60))); break;
+        case 6: {
+            // A new background, as its panel sets it: the picture wiped, the run restarted.
+            const Color c = random.generate() & 0xFFFFFF;
+            DrawState.BackColor = c;
+            SetForm1->Panel3->SetFace(c);
+            ClearDrawing();
+            ResetDrawing();
+            break;
+        }
         }
     });
     user.start(1);
@@ -177,7 +186,7 @@ TEST_P(ChangesDuringARun, TakeEffectWhereTheHistorySays)
     SetForm1->StopBtn->click();
     ASSERT_TRUE(WaitSuspended());
     user.stop();
-    ExpectReplayedExactly();
+    ExpectReplayedExactly(/*figureShown=*/false);
 }
 
 INSTANTIATE_TEST_SUITE_P(History, ChangesDuringARun, ::testing::Range(1, 7));
@@ -189,6 +198,44 @@ constexpr char kFirstTwo[] = "BG=$F0F0F0\r\nCLEAR\r\nLIMIT=AUTO\r\nGRAD=0\r\nN1=
                              "N2=45\r\nINTERNAL=1\r\nPENPOS=50\r\nPENW=1\r\nCOLOR1=$000000\r\n"
                              "START\r\nN2=70\r\nINTERNAL=0\r\nCOLOR1=$0000FF\r\nSTART\r\n";
 constexpr char kThird[] = "N2=33\r\nPENW=3\r\nCOLOR1=$008000\r\nSTART\r\n";
+
+TEST(HistorySteps, UndoRedoAndTheBoundOfAPicture)
+{
+    History history;
+    FigureSettings settings;
+    RunPart part;
+    part.segments = 10;
+    history.AddClear(kBlue, settings);
+    for (int i = 0; i < 3; ++i) {
+        part.settings.fixedTeeth = i + 1;
+        history.AddPart(part);
+    }
+    ASSERT_EQ(history.PictureSteps().size(), 4u);
+    settings.fixedTeeth = 99;
+    EXPECT_EQ(history.Undo(settings).fixedTeeth, 3);  // the settings of the part taken away
+    EXPECT_EQ(history.Undo(settings).fixedTeeth, 2);
+    EXPECT_EQ(history.PictureSteps().size(), 2u);
+    EXPECT_EQ(history.Redo().fixedTeeth, 3);
+    EXPECT_EQ(history.Redo().fixedTeeth, 99);  // back at the newest: the settings of then
+    EXPECT_FALSE(history.CanRedo());
+    history.Undo(settings);
+    history.AddPart(part);  // a new step after an undo ends the redo
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.PictureSteps().size(), 4u);
+
+    // A picture of too many steps stops being recorded until the next clear.
+    for (std::size_t i = 0; i < History::kMaxPictureSteps; ++i) history.AddPart(part);
+    EXPECT_FALSE(history.Complete());
+    EXPECT_EQ(history.PictureSteps().size(), History::kMaxPictureSteps);
+    history.AddClear(kWhite, settings);
+    EXPECT_TRUE(history.Complete());
+    EXPECT_EQ(history.PictureSteps().size(), 1u);
+    // While paused, nothing is recorded.
+    history.Pause(true);
+    history.AddPart(part);
+    history.Pause(false);
+    EXPECT_EQ(history.PictureSteps().size(), 1u);
+}
 
 TEST_F(UndoRedo, TheLastFigureGoesAndComesBack)
 {
