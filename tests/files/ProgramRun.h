@@ -1,27 +1,48 @@
 #pragma once
 
 // The built program as a process of its own, started with an argument list (no shell) and ended
-// once it has written the file a test waits for.
+// once it has written the file a test waits for. Started with posix_spawn rather than fork: the
+// test's own worker and Qt's threads are running, and after a fork the thread sanitizer would
+// allow no new thread in this process.
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
 
 #include "EventLoop.h"
 
 inline bool RunProgramUntil(const QStringList& arguments, const QString& file,
                             const QString& workingDirectory = {})
 {
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setWorkingDirectory(workingDirectory);
-    program.start(GEARPEN_PROGRAM, arguments);
-    if (!program.waitForStarted()) return false;
+    std::vector<std::string> strings{GEARPEN_PROGRAM};
+    for (const QString& argument : arguments) strings.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& string : strings) argv.push_back(string.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+    if (!folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    bool running = true;
     const bool written = RunEventsUntil(
-        [&] { return QFile::exists(file) || program.state() == QProcess::NotRunning; }, 60000);
-    program.kill();
-    program.waitForFinished();
+        [&] {
+            running = running && waitpid(pid, nullptr, WNOHANG) == 0;
+            return QFile::exists(file) || !running;
+        },
+        60000);
+    if (running) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     return written && QFile::exists(file);
 }
 
