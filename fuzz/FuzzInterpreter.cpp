@@ -2,7 +2,8 @@
 // offscreen platform with a recording printer: every pass of the interpreter until the script
 // ends, as the worker hands them over (the runs between them are not drawn). A line may fail, as
 // designed, with a number, printer or file error; nothing else may go wrong, and a script always
-// ends.
+// ends. Each input is obeyed a second time as the script of a received picture, which must never
+// reach the printer (nor save or wait: those lines are not obeyed at all).
 
 #include <QApplication>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "PrintMode.h"
 #include "PrinterRecorder.h"
 #include "ScriptFile.h"
+#include "Set1.h"
 
 namespace {
 
@@ -35,6 +37,32 @@ bool SleepsOrSaves(std::string_view bytes)
     return upper.find("SLEEP") != std::string::npos || upper.find("SAVE") != std::string::npos;
 }
 
+platform::PrinterRecorder* recorder = nullptr;
+
+void Obey(std::string_view bytes, ScriptTrust trust)
+{
+    ScriptFile file;
+    if (!file.OpenBytes(std::string(bytes), "fuzz")) __builtin_trap();
+    DrawState.ScriptActive = true;
+    int passes = 0;
+    try {
+        while (file.IsOpen()) {
+            if (++passes > kMaxPasses) __builtin_trap();
+            // Every pass but one that resumes a run leaves the next run at its start.
+            if (RunScript(file, trust) != PassEnd::Resume && DrawState.TurnAngle != 0.0)
+                __builtin_trap();
+        }
+        // The script ended at "EXIT" or the end of the file, which ends script mode.
+        if (DrawState.ScriptActive) __builtin_trap();
+    } catch (const FloatError&) {
+        // A number that breaks the number rules ends the line, and here the script.
+    } catch (const platform::PrinterError&) {
+    } catch (const ScriptFileError&) {
+    }
+    if (file.IsOpen() && DrawState.ScriptActive) file.Close();
+    DrawState.ScriptActive = false;
+}
+
 }  // namespace
 
 // Qt keeps the font database that fontconfig hands it for the whole process, through pointers
@@ -47,9 +75,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_FONT_DPI", "96");
     new QApplication(*argc, *argv);  // lives as long as the process, as the program's does
     print::InstallPrintMode();
-    print::UsePrinter(std::make_unique<platform::Printer>(
-        std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4961, 7016, 600})));
+    auto device =
+        std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4961, 7016, 600});
+    recorder = device.get();
+    print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
     platform::SetErrorBoxSink([](const QString&, const QString&) {});
+    SetSkippedReport([] {});
     CreateWindows();
     return 0;
 }
@@ -57,26 +88,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (SleepsOrSaves(bytes)) return -1;
-    ScriptFile file;
-    if (!file.OpenBytes(std::string(bytes), "fuzz")) __builtin_trap();
-    DrawState.ScriptActive = true;
-    int passes = 0;
-    try {
-        while (file.IsOpen()) {
-            if (++passes > kMaxPasses) __builtin_trap();
-            RunScript(file);
-            // Every pass leaves the next run at its start.
-            if (DrawState.TurnAngle != 0.0) __builtin_trap();
-        }
-        // The script ended at "EXIT" or the end of the file, which ends script mode.
-        if (DrawState.ScriptActive) __builtin_trap();
-    } catch (const FloatError&) {
-        // A number that breaks the number rules ends the line, and here the script.
-    } catch (const platform::PrinterError&) {
-    } catch (const ScriptFileError&) {
-    }
-    if (file.IsOpen() && DrawState.ScriptActive) file.Close();
-    DrawState.ScriptActive = false;
+    // A picture's script is obeyed in print mode off; whatever it asks, no page begins.
+    SetForm1->PrintCB->SetChecked(false);
+    const int opens = recorder->opens;
+    Obey(bytes, ScriptTrust::Picture);
+    if (recorder->opens != opens || SetForm1->PrintCB->Checked()) __builtin_trap();
+    if (SleepsOrSaves(bytes)) return 0;
+    Obey(bytes, ScriptTrust::Own);
     return 0;
 }

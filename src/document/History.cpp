@@ -15,17 +15,19 @@ bool IsClear(const HistoryStep& step) { return std::holds_alternative<PictureCle
 
 }  // namespace
 
-std::size_t History::PictureStart() const
+void History::FindPictureStart()
 {
+    pictureStart_ = 0;
     for (std::size_t i = cursor_; i > 0; --i)
-        if (IsClear(steps_[i - 1])) return i - 1;
-    return 0;
+        if (IsClear(steps_[i - 1])) {
+            pictureStart_ = i - 1;
+            return;
+        }
 }
 
 std::span<const HistoryStep> History::PictureSteps() const
 {
-    const std::size_t start = PictureStart();
-    return std::span<const HistoryStep>(steps_).subspan(start, cursor_ - start);
+    return std::span<const HistoryStep>(steps_).subspan(pictureStart_, cursor_ - pictureStart_);
 }
 
 void History::Add(HistoryStep step)
@@ -33,19 +35,21 @@ void History::Add(HistoryStep step)
     if (paused_) return;
     steps_.resize(cursor_);  // a new step ends what could be redone
     newestSettings_.reset();
-    if (IsClear(step)) {
+    const bool clear = IsClear(step);
+    if (clear) {
         complete_ = true;
-    } else if (!complete_ || cursor_ - PictureStart() >= kMaxPictureSteps) {
+    } else if (!complete_ || cursor_ - pictureStart_ >= kMaxPictureSteps) {
         complete_ = false;
         return;
     }
     steps_.push_back(std::move(step));
     cursor_ = steps_.size();
-    const std::size_t start = PictureStart();
-    if (start > kMaxOlderSteps) {
-        const auto drop = static_cast<std::ptrdiff_t>(start - kMaxOlderSteps);
-        steps_.erase(steps_.begin(), steps_.begin() + drop);
-        cursor_ = steps_.size();
+    if (clear) pictureStart_ = cursor_ - 1;
+    if (pictureStart_ > kMaxOlderSteps) {
+        const std::size_t drop = pictureStart_ - kMaxOlderSteps;
+        steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(drop));
+        cursor_ -= drop;
+        pictureStart_ -= drop;
     }
 }
 
@@ -73,11 +77,13 @@ FigureSettings History::Undo(const FigureSettings& current)
     if (cursor_ == steps_.size()) newestSettings_ = current;
     --cursor_;
     complete_ = true;
+    if (cursor_ <= pictureStart_) FindPictureStart();
     return steps_[cursor_].before;
 }
 
 FigureSettings History::Redo()
 {
+    if (IsClear(steps_[cursor_])) pictureStart_ = cursor_;
     ++cursor_;
     if (cursor_ < steps_.size()) return steps_[cursor_].before;
     return *newestSettings_;

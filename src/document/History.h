@@ -63,10 +63,12 @@ public:
 
 private:
     void Add(HistoryStep step);
-    std::size_t PictureStart() const;
+    // The index of the clear before the cursor, found again after the cursor moved back past it.
+    void FindPictureStart();
 
     std::vector<HistoryStep> steps_;
     std::size_t cursor_ = 0;
+    std::size_t pictureStart_ = 0;
     std::optional<FigureSettings> newestSettings_;
     bool complete_ = true;
     bool paused_ = false;

@@ -1,5 +1,6 @@
 #include "FigureSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -12,13 +13,13 @@
 
 std::int32_t DegreesOf(double radians)
 {
-    const Real guess = static_cast<Real>(radians) / num::kPi * 180;
-    std::int32_t best = 0;
-    for (std::int32_t degrees = -180; degrees <= 180; ++degrees) {
-        if (DegreesToRadians(degrees) == radians) return degrees;
-        if (std::fabs(degrees - guess) < std::fabs(best - guess)) best = degrees;
-    }
-    return best;
+    const Real guess = std::clamp(std::round(static_cast<Real>(radians) / num::kPi * 180),
+                                  -180.0L, 180.0L);
+    const auto nearest = static_cast<std::int32_t>(guess);
+    for (const std::int32_t degrees : {nearest, nearest - 1, nearest + 1})
+        if (degrees >= -180 && degrees <= 180 && DegreesToRadians(degrees) == radians)
+            return degrees;
+    return nearest;
 }
 
 double RevolutionsOf(double drawLimit)

@@ -18,8 +18,6 @@ namespace {
 constexpr std::string_view kStartKey = "START";
 constexpr std::string_view kResumeKey = "RESUME";
 
-enum class PassEnd { Start, Resume, End };
-
 void ShowSkippedInTitle()
 {
     if (MainForm)
@@ -102,7 +100,7 @@ void EndPass(PassEnd end)
 
 }  // namespace
 
-void RunScript(ScriptFile& file, ScriptTrust trust)
+PassEnd RunScript(ScriptFile& file, ScriptTrust trust)
 {
     const PassEnd end = Pass(file, trust, /*waits=*/true).ObeyLines();
     if (end == PassEnd::End) {
@@ -111,6 +109,7 @@ void RunScript(ScriptFile& file, ScriptTrust trust)
         Thread1->StopRequest = true;
     }
     EndPass(end);
+    return end;
 }
 
 void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)

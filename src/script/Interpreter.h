@@ -15,8 +15,11 @@ enum class ScriptTrust {
     Picture,  // the script inside a file someone else made: it only draws
 };
 
+// How a pass ended: at START, at RESUME, or with the script.
+enum class PassEnd { Start, Resume, End };
+
 // One pass on the window thread while the worker waits.
-void RunScript(ScriptFile& file, ScriptTrust trust);
+PassEnd RunScript(ScriptFile& file, ScriptTrust trust);
 
 // The whole script at once on the window thread, with the worker suspended: every run drawn
 // straight through as it comes, without refreshes or pauses; SLEEP does not wait. With `print`
