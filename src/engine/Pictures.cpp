@@ -74,6 +74,7 @@ void ComposeWith(const std::vector<Ring>& rings)
 void HandleWaitingMessages()
 {
     constexpr int kMaxPasses = 100;
+    NoteEventsHandled();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int pass = 0; pass < kMaxPasses; ++pass)
         if (!dispatcher->processEvents(QEventLoop::AllEvents)) return;

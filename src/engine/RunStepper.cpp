@@ -1,6 +1,7 @@
 #include "RunStepper.h"
 
 #include "DrawState.h"
+#include "HandOff.h"
 #include "NumberRules.h"
 #include "Pictures.h"
 
@@ -8,11 +9,14 @@ namespace {
 
 // Set by a reset, taken by the next latch or Start. Window thread only.
 bool restartRequested = false;
+bool eventsHandled = false;
 std::optional<std::int64_t> nextRunCut;
 
 }  // namespace
 
 void RequestRestart() { restartRequested = true; }
+
+void NoteEventsHandled() { eventsHandled = true; }
 
 void CutNextRun(std::int64_t segments) { nextRunCut = segments; }
 
@@ -28,6 +32,8 @@ RunStepper::RunStepper(HandOver handOver, Drawing drawing, bool print)
 void RunStepper::Start(std::optional<std::int64_t> cutAfter)
 {
     restartRequested = false;
+    eventsHandled = false;
+    checkWidth_ = false;
     latchedRestart_ = false;
     latchedInputs_ = InputsOfDrawState();
     const PartStart state = RunStateOfDrawState();
@@ -113,13 +119,17 @@ void RunStepper::Draw()
 
 void RunStepper::Segment()
 {
+    // Only a handler can change a setting, and handlers run only where events are handled: in
+    // the refresh of a segment, or in the event loop before this segment came through it.
+    const bool eventsBefore = platform::HandOff::Instance().ServingFromEvent();
     // A segment of the run a reset has just replaced is not drawn.
     stale_ = restartRequested;
     if (!stale_) {
         Publish();
         // The line width takes effect at the segment it is drawn with, so a change of it begins
         // a part at this very step.
-        if (DrawState.LineWidth != runparts::Settings().lineWidth) {
+        if ((checkWidth_ || eventsBefore) &&
+            DrawState.LineWidth != runparts::Settings().lineWidth) {
             FigureSettings settings = runparts::Settings();
             settings.lineWidth = DrawState.LineWidth;
             runparts::Begin(StateBeforeStep(), settings);
@@ -127,7 +137,7 @@ void RunStepper::Segment()
         Draw();
         runparts::SegmentDrawn();
     }
-    if (!finished_) Latch();
+    if (!finished_) Latch(eventsBefore);
 }
 
 void RunStepper::FinishRun()
@@ -137,8 +147,11 @@ void RunStepper::FinishRun()
     Draw();
 }
 
-void RunStepper::Latch()
+void RunStepper::Latch(bool eventsBefore)
 {
+    checkWidth_ = eventsBefore || eventsHandled || restartRequested;
+    eventsHandled = false;
+    if (!checkWidth_) return;
     latchedInputs_ = InputsOfDrawState();
     if (restartRequested) {
         restartRequested = false;

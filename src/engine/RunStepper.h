@@ -42,7 +42,7 @@ public:
 private:
     void Segment();     // window thread: the segment of the step, then the latch
     void FinishRun();   // window thread: the refresh that shows the finished figure
-    void Latch();
+    void Latch(bool eventsBefore);
     PartStart StateBeforeStep() const;
     PartStart StateAfterStep() const;
     void Publish();
@@ -68,6 +68,9 @@ private:
     std::int64_t drawn_ = 0;
     std::optional<std::int64_t> cutAfter_;
 
+    // The window thread handled events since the last latch: a setting may have changed.
+    bool checkWidth_ = false;
+
     // Written by the window thread in the latch, taken by the next step.
     RunInputs latchedInputs_;
     bool latchedRestart_ = false;
@@ -76,6 +79,8 @@ private:
 
 // Window thread: a reset (ResetDrawing) while a run may be stepping.
 void RequestRestart();
+// Window thread: events were handled inside a segment's refresh, so settings may have changed.
+void NoteEventsHandled();
 
 // Window thread: the run a script starts next stops after drawing this many segments (SEGMENTS).
 void CutNextRun(std::int64_t segments);

@@ -113,7 +113,10 @@ bool HandOff::event(QEvent* event)
 {
     posted_.load(std::memory_order_acquire);
     if (event->type() != kHandOffEvent) return QObject::event(event);
-    if (ServeOne() && spin_) Poll();
+    fromEvent_ = true;
+    const bool served = ServeOne();
+    fromEvent_ = false;
+    if (served && spin_) Poll();
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
 
     // Window side: true while a handed-off routine runs.
     bool Serving() const { return depth_ > 0; }
+    // Window side: the routine being served came through the event loop, so other events may
+    // have been handled since the routine before it; served from the poll, nothing ran between.
+    bool ServingFromEvent() const { return fromEvent_; }
     // Window side: runs `continuation` as soon as the routine being served has returned and the
     // worker has been released; at once when no routine is being served.
     void AfterServing(std::function<void()> continuation);
@@ -52,6 +55,7 @@ private:
     std::condition_variable answered_;
     const bool spin_;
     int depth_ = 0;
+    bool fromEvent_ = false;
     std::vector<std::function<void()>> continuations_;
 };
 

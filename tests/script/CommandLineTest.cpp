@@ -46,11 +46,15 @@ TEST(CommandLine, FirstArgumentInQuotesIsTheScript)
     const qint64 pid = program.processId();
 
     bool secondOpened = false;
+    // What was seen counts: checked once more after the wait, the pause may already be over.
     const auto watch = [&](bool wanted) {
-        return RunEventsUntil([&] {
+        bool seen = false;
+        RunEventsUntil([&] {
             secondOpened = secondOpened || OpenIn(pid, second);
-            return OpenIn(pid, script) == wanted;
+            seen = seen || OpenIn(pid, script) == wanted;
+            return seen;
         }, 15000);
+        return seen;
     };
     EXPECT_TRUE(watch(true));   // opened without any user action
     EXPECT_TRUE(watch(false));  // closed by EXIT
