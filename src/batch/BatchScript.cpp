@@ -115,6 +115,8 @@ std::string ReportedName(const std::string& argument)
 
 void RunBatchScript(const std::string& argument, BatchReport& report)
 {
+    // Nobody waits for a batch's pictures to be small; they come out several times faster.
+    SetPngWriting(PngWriting::Fastest);
     Running script{ReportedName(argument), {}, report};
     Reporting reporting(script);
     ScriptTrust trust = ScriptTrust::Own;
