@@ -165,6 +165,29 @@ TEST_F(BatchProgram, PictureScriptOnlyDraws)
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
 }
 
+// The example gallery, copied as a user would copy it from a folder they cannot write to, or read
+// from standard input there.
+TEST_F(BatchProgram, GalleryExampleWritesItsFiles)
+{
+    QFile example(EXAMPLES_DIR "/gallery.txt");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray script = example.readAll();
+    EXPECT_EQ(script.count('\n'), script.count("\r\n")) << "CR LF line ends";
+    Write("gallery.txt", script);
+    BatchResult result = RunBatch({"--verbose", "gallery.txt"}, dir.path());
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
+    const QStringList written = {"gallery-1.png", "gallery-2.png", "gallery-3.png", "gallery-4.png",
+                                 "gallery-5.png", "gallery-6.png", "gallery-6.svg"};
+    for (const QString& name : written) EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("piped"));
+    result = RunBatch({"-"}, dir.filePath("piped"), script);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(Picture("piped/gallery-6.png"), Picture("gallery-6.png"));
+}
+
 // Scripts drawn in the window program (offscreen, as a process that saves after the script) and
 // in batch mode give the same pixels.
 struct SameCase {
