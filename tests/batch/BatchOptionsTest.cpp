@@ -35,11 +35,12 @@ TEST_P(WrongBatchOptions, AreAUsageError)
     EXPECT_THROW(ParseBatchOptions(GetParam().arguments), BatchUsageError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrongBatchOptions,
-                         ::testing::Values(Wrong{"Nothing", {}}, Wrong{"OnlyVerbose", {"--verbose"}},
-                                           Wrong{"UnknownLong", {"--quick", "a.txt"}},
-                                           Wrong{"UnknownShort", {"-v", "a.txt"}},
-                                           Wrong{"StandardInputTwice", {"-", "a.txt", "-"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrongBatchOptions,
+    ::testing::Values(Wrong{"Nothing", {}}, Wrong{"OnlyVerbose", {"--verbose"}},
+                      Wrong{"UnknownLong", {"--quick", "a.txt"}},
+                      Wrong{"UnknownShort", {"-v", "a.txt"}},
+                      Wrong{"StandardInputTwice", {"-", "a.txt", "-"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

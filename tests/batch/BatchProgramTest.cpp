@@ -53,16 +53,18 @@ TEST_P(ExitStatus, SaysHowTheScriptsEnded)
     const BatchResult result = RunBatch(c.arguments, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, c.status);
+    const std::string errors = result.errors.toStdString();
     if (*c.report)
-        EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.report))) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.report))) << errors;
     else
-        EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.isEmpty()) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitStatus,
     ::testing::Values(
-        StatusCase{"Success", "N1=120\r\nSTART\r\nSAVE=done.png\r\nEXIT\r\n", {"script.txt"}, 0, ""},
+        StatusCase{"Success", "N1=120\r\nSTART\r\nSAVE=done.png\r\nEXIT\r\n", {"script.txt"}, 0,
+                   ""},
         StatusCase{"FailingLine", "N1=120\r\nMSG=1e400\r\nSAVE=never.png\r\n", {"script.txt"}, 1,
                    "script.txt:2: "},
         StatusCase{"UnreadableFile", "", {"missing.txt"}, 1,
@@ -180,7 +182,8 @@ TEST_F(BatchProgram, GalleryExampleWritesItsFiles)
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
     const QStringList written = {"gallery-1.png", "gallery-2.png", "gallery-3.png", "gallery-4.png",
                                  "gallery-5.png", "gallery-6.png", "gallery-6.svg"};
-    for (const QString& name : written) EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : written)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("piped"));
     result = RunBatch({"-"}, dir.filePath("piped"), script);
@@ -212,7 +215,8 @@ TEST_P(SameAsWindowProgram, ZeroPixelsDiffer)
     ASSERT_EQ(batch.size(), window.size());
     int differing = 0;
     for (int y = 0; y < batch.height(); ++y)
-        for (int x = 0; x < batch.width(); ++x) differing += batch.pixel(x, y) != window.pixel(x, y);
+        for (int x = 0; x < batch.width(); ++x)
+            differing += batch.pixel(x, y) != window.pixel(x, y);
     EXPECT_EQ(differing, 0);
 }
 

@@ -27,7 +27,8 @@ inline BatchResult RunBatch(const QStringList& arguments, const QString& working
     program.write(input);
     program.closeWriteChannel();
     BatchResult result;
-    result.finished = program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
+    result.finished =
+        program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
     result.exitCode = program.exitCode();
     result.errors = QString::fromUtf8(program.readAllStandardError());
     return result;
