@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 
@@ -154,6 +155,29 @@ TEST_F(BatchProgram, QuietWithoutVerbose)
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
+}
+
+// Standard error on a terminal (a pseudo-terminal that script(1) gives the program): one line
+// that each figure and each file written replaces, wiped at the end.
+TEST_F(BatchProgram, ProgressLineOnATerminal)
+{
+    Write("two.txt", "N1=90\r\nSTART\r\nSAVE=one.png\r\nN2=40\r\nSTART\r\n");
+    QProcess terminal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    terminal.setProcessEnvironment(environment);
+    terminal.setWorkingDirectory(dir.path());
+    terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " --batch two.txt", "/dev/null"});
+    if (!terminal.waitForStarted()) GTEST_SKIP() << "no script(1)";
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    EXPECT_EQ(terminal.exitCode(), 0);
+    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    const QString wipe = QStringLiteral("\r\x1b[K");
+    EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 1 を描いています（2 行）")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(wipe + "two.txt: 保存しました: one.png")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 2 を描いています（5 行）")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(wipe)) << shown.toStdString();
 }
 
 TEST_F(BatchProgram, PictureScriptOnlyDraws)
