@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     if (argc > 1) {
         if (const auto status = AnswerOption(argv[1])) return *status;
         if (std::strcmp(argv[1], "--batch") == 0)
-            return RunBatch(std::vector<std::string>(argv + 2, argv + argc));
+            return RunBatch(argv[0], std::vector<std::string>(argv + 2, argv + argc));
     }
 
     // The toolkit gets the program's name only: the first argument is always the script's path,

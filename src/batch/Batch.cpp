@@ -32,14 +32,13 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 // The child: the program's start-up with its windows off the screen, one script, the end.
-[[noreturn]] void RunScriptProcess(const std::string& script, bool verbose)
+[[noreturn]] void RunScriptProcess(char* program, const std::string& script, bool verbose)
 {
     toolkitOutput = qInstallMessageHandler(DropToolkitWarnings);
     // No display is needed unless the user chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int toolkitArgc = 1;
-    char name[] = "gearpen";
-    char* toolkitArgv[] = {name, nullptr};
+    char* toolkitArgv[] = {program, nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
     platform::LoadToolkitTranslations();
     print::InstallPrintMode();
@@ -55,11 +54,11 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     EndProgram(report.Failed() ? kFailed : EXIT_SUCCESS);
 }
 
-int RunInProcessOfItsOwn(const std::string& script, bool verbose)
+int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose)
 {
     std::fflush(nullptr);
     const pid_t child = ::fork();
-    if (child == 0) RunScriptProcess(script, verbose);
+    if (child == 0) RunScriptProcess(program, script, verbose);
     BatchReport report(stderr, verbose, /*progress=*/false);
     const std::string name = ReportedName(script);
     if (child < 0) {
@@ -79,7 +78,7 @@ int RunInProcessOfItsOwn(const std::string& script, bool verbose)
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& arguments)
+int RunBatch(char* program, const std::vector<std::string>& arguments)
 {
     BatchOptions options;
     try {
@@ -94,6 +93,6 @@ int RunBatch(const std::vector<std::string>& arguments)
     if (options.help) return PrintUsage();
     int status = EXIT_SUCCESS;
     for (const std::string& script : options.scripts)
-        if (RunInProcessOfItsOwn(script, options.verbose) != 0) status = kFailed;
+        if (RunInProcessOfItsOwn(program, script, options.verbose) != 0) status = kFailed;
     return status;
 }

@@ -8,4 +8,5 @@
 #include <vector>
 
 // The exit status: 0 when every script ended, 1 when something failed, 2 for a usage error.
-int RunBatch(const std::vector<std::string>& arguments);
+// `program` is the program's own argv[0], for the toolkit.
+int RunBatch(char* program, const std::vector<std::string>& arguments);
