@@ -26,7 +26,8 @@ bool LooksLikeUtf8(std::string_view bytes)
     if (std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return false;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    // The decoder works when its result is taken.
+    const QString decoded = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return !decoder.hasError();
 }
 

@@ -27,7 +27,8 @@ bool WriteRows(png_structp png, png_infop info, const QImage& picture, png_textp
     png_set_text(png, info, text, 1);
     // The figures are mostly runs of one background colour, which filters would only break up.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    // Run-length deflating only finds runs of one byte, not of three-byte colours.
+    // zlib's usual matching, not its run-length strategy, which finds runs of single bytes only
+    // and misses those of a three-byte background colour.
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
     // RGB32 pixels lie in memory as blue, green, red and an unused byte.

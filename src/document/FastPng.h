@@ -9,6 +9,6 @@
 class QIODevice;
 class QImage;
 
-// Writes an opaque picture with one text chunk (Latin-1). False when the device failed.
+// Writes an opaque picture with one text chunk (Latin-1). False when it could not be written.
 bool WriteFastPng(QIODevice& device, const QImage& picture, const char* key,
                   const QByteArray& text);

@@ -151,7 +151,7 @@ TEST_F(ScriptFileTest, CountsLinesAndKeepsTheCountAfterClosing)
 }
 
 // In batch mode a FIFO waits for its writer like any reader, and a pipe reads to its end.
-TEST_F(ScriptFileTest, StreamsOpenWhereNothingWaitsOnTheReader)
+TEST_F(ScriptFileTest, StreamsOpenInBatchMode)
 {
     const std::string fifo = (folder_ / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

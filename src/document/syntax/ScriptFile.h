@@ -30,7 +30,7 @@ public:
     bool Open(const std::string& path) noexcept;
     // Reads the script from memory instead, as a picture that carries its script gives it.
     bool OpenBytes(std::string bytes, const std::string& name) noexcept;
-    // Where nothing waits on the reader (batch mode): any file but a folder, a FIFO or a pipe
+    // Where nothing waits on the reader (batch mode): any file but a folder, FIFOs and pipes
     // included, opened as any reader opens it (a FIFO waits for its writer). A file that is not a
     // regular one has no size to bound it, so a line of it may hold at most kMaxStreamLineBytes.
     std::error_code OpenStream(const std::string& path) noexcept;
