@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         while (file.IsOpen()) {
             if (++passes > kMaxPasses) __builtin_trap();
-            RunScript(file);
+            RunScript(file, ScriptTrust::Own);
             // Every pass leaves the next run at its start.
             if (DrawState.TurnAngle != 0.0) __builtin_trap();
         }

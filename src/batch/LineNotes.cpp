@@ -67,10 +67,10 @@ std::vector<std::string> LineNotes(std::string_view bytes, const ScriptLine& lin
         if (!marked) notes.push_back(UnknownKeyNote(line.key));
         break;
     case Obeyed::ValueMissing:
-        notes.push_back("「" + line.key + "」には = と値が要ります");
+        notes.push_back("「" + Shown(line.key) + "」には = と値が要ります");
         break;
     case Obeyed::ValueNotUnderstood:
-        notes.push_back("「" + line.key + "」の値が読めません");
+        notes.push_back("「" + Shown(line.key) + "」の値が読めません");
         break;
     }
     return notes;
