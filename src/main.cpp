@@ -1,12 +1,17 @@
-// The program's entry: the start-up sequence. The engine (src/engine) holds the drawing state,
-// the geometry, the pictures and the worker; the windows (src/ui) set it; print mode (src/print)
-// mirrors segments onto a printer page; script files (src/script) drive the windows without a user.
-// src/platform stands in for the toolkit services the windows and the worker rely on.
+// The program's entry. Without "--batch" it is the start-up sequence of the windows: the engine
+// (src/engine) holds the drawing state, the geometry, the pictures and the worker; the windows
+// (src/ui) set it; print mode (src/print) mirrors segments onto a printer page; script files
+// (src/script) drive the windows without a user. src/platform stands in for the toolkit services
+// the windows and the worker rely on. With "--batch" the scripts run without a window on the
+// screen and the program ends (src/batch).
 
 #include <QApplication>
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Batch.h"
+#include "CommandLine.h"
 #include "DrawState.h"
 #include "History.h"
 #include "Main.h"
@@ -15,41 +20,15 @@
 #include "Thread.h"
 #include "ToolkitTranslations.h"
 
-namespace {
-
-constexpr char kUsage[] =
-    "使い方: gearpen [スクリプト]\n"
-    "\n"
-    "歯車の描画おもちゃ。スクリプトを指定すると、その行に従って設定し、描き、保存します。\n"
-    "最初の引数は常にスクリプトのパスです (2 番目以降の引数は無視します)。\n"
-    "保存した PNG 画像もスクリプトとして指定でき、その図形をもう一度描きます。\n"
-    "\n"
-    "スクリプトの SAVE=名前 は、その時点の絵を保存します。拡張子 png, jpg, bmp は画像、\n"
-    "svg, pdf はベクター形式。相対的な名前はスクリプトのあるフォルダーからです。\n"
-    "\n"
-    "  --help      この説明を表示して終了します\n"
-    "  --version   バージョンを表示して終了します\n";
-
-// The two options are whole first arguments; anything else is a script's path, so a script
-// named "--helpx" or "-reverse" still runs.
-bool AnswerOption(const char* argument)
-{
-    if (std::strcmp(argument, "--help") == 0) {
-        std::fputs(kUsage, stdout);
-        return true;
-    }
-    if (std::strcmp(argument, "--version") == 0) {
-        std::printf("gearpen %s\n", GEARPEN_VERSION);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    if (argc > 1 && AnswerOption(argv[1])) return 0;
+    // The options are whole first arguments; anything else is a script's path, so a script
+    // named "--helpx" or "-reverse" still runs.
+    if (argc > 1) {
+        if (const auto status = AnswerOption(argv[1])) return *status;
+        if (std::strcmp(argv[1], "--batch") == 0)
+            return RunBatch(argv[0], std::vector<std::string>(argv + 2, argv + argc));
+    }
 
     // The toolkit gets the program's name only: the first argument is always the script's path,
     // never one of its own options.

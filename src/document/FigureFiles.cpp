@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "FastPng.h"
 #include "FigureRecord.h"
 #include "History.h"
 #include "HistoryScript.h"
@@ -19,6 +20,8 @@ namespace {
 const QStringList kPictureTypes = {"png", "jpg", "jpeg", "bmp"};
 const QStringList kVectorTypes = {"svg", "pdf"};
 constexpr int kJpegQuality = 95;
+
+PngWriting pngWriting = PngWriting::Smallest;
 
 QString Suffix(const QString& path) { return QFileInfo(path).suffix().toLower(); }
 
@@ -52,6 +55,8 @@ FigureFileError::FigureFileError(const QString& message)
 {
 }
 
+void SetPngWriting(PngWriting writing) { pngWriting = writing; }
+
 bool IsPictureName(const QString& path) { return kPictureTypes.contains(Suffix(path)); }
 bool IsVectorName(const QString& path) { return kVectorTypes.contains(Suffix(path)); }
 
@@ -60,7 +65,15 @@ void SavePicture(const QString& path)
     if (!IsPictureName(path))
         Fail(path, QStringLiteral("画像の種類は %1 です").arg(TypeList(kPictureTypes)));
     QImage picture = DrawingBitmap->Image().copy();
-    if (Suffix(path) == "png") picture.setText(kScriptKey, QString::fromLatin1(PictureScript()));
+    const bool png = Suffix(path) == "png";
+    if (png && pngWriting == PngWriting::Fastest) {
+        const QByteArray script = QByteArray::fromStdString(PictureScript());
+        WriteFile(path, [&](QSaveFile& file) {
+            return ErrorOf(file, WriteFastPng(file, picture, kScriptKey, script));
+        });
+        return;
+    }
+    if (png) picture.setText(kScriptKey, QString::fromLatin1(PictureScript()));
     WriteFile(path, [&](QSaveFile& file) {
         QImageWriter writer(&file, Suffix(path).toLatin1());
         // Only JPEG: for PNG the quality is the compression, where Qt's default is the right one.

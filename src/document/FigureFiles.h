@@ -18,6 +18,10 @@ public:
 // The text chunk of a saved PNG that holds its script.
 inline constexpr char kScriptKey[] = "gearpen-script";
 
+// How PNG pictures are written: Qt's smaller files, or for speed (batch mode, FastPng.h).
+enum class PngWriting { Smallest, Fastest };
+void SetPngWriting(PngWriting writing);
+
 // Window thread only. Throws FigureFileError.
 void SavePicture(const QString& path);
 void ExportVectors(const QString& path);

@@ -131,7 +131,7 @@ Obeyed Run(const Command<Value> (&table)[N], std::string_view key, const Value& 
            const CommandRules& rules)
 {
     const auto command = std::ranges::find(table, key, &Command<Value>::key);
-    if (command == std::end(table)) return Obeyed::Done;
+    if (command == std::end(table)) return Obeyed::UnknownKey;
     if (rules.drawingOnly && !command->drawing) return Obeyed::Forbidden;
     // Nobody watches a picture drawn straight through: a pause would only delay it.
     if (!rules.waits && key == "SLEEP") return Obeyed::Done;
@@ -149,4 +149,10 @@ Obeyed RunPlainCommand(std::string_view key, const CommandRules& rules)
 Obeyed RunValueCommand(std::string_view key, const CommandValue& value, const CommandRules& rules)
 {
     return Run(kValueCommands, key, value, rules);
+}
+
+bool NeedsValue(std::string_view key)
+{
+    return std::ranges::find(kValueCommands, key, &Command<CommandValue>::key) !=
+           std::end(kValueCommands);
 }

@@ -21,10 +21,14 @@ struct CommandRules {
     bool waits = true;
 };
 
-// How a line came out: done (or no command at all), or skipped because the rules forbid it.
-enum class Obeyed { Done, Forbidden };
+// How a line came out: done (or no command at all), skipped because the rules forbid it, or not
+// understood: a key that names no command, a command that needs a value written without one, a
+// value not of its command's form.
+enum class Obeyed { Done, Forbidden, UnknownKey, ValueMissing, ValueNotUnderstood };
 
-// "CLEAR" and "PRINT", which act with or without a value; other keys do nothing.
+// "CLEAR" and "PRINT", which act with or without a value; other keys do nothing (UnknownKey).
 Obeyed RunPlainCommand(std::string_view key, const CommandRules& rules);
-// The commands that need a value; a key that names none does nothing.
+// The commands that need a value; a key that names none does nothing (UnknownKey).
 Obeyed RunValueCommand(std::string_view key, const CommandValue& value, const CommandRules& rules);
+// The key names one of the commands that need a value.
+bool NeedsValue(std::string_view key);

@@ -26,6 +26,7 @@ void ShowSkippedInTitle()
 }
 
 void (*skippedReport)() = ShowSkippedInTitle;
+LineObserver lineObserver;
 
 // RESUME=t,s,x,y puts the run where the history of a picture says it stood; a state that is
 // not of that form leaves the line not understood.
@@ -51,32 +52,50 @@ public:
     PassEnd ObeyLines()
     {
         while (!file_.AtEnd()) {
-            const ScriptLine line = ClassifyLine(file_.ReadLine());
-            switch (line.form) {
-            case LineForm::Empty:
-            case LineForm::Comment:
-                continue;
-            case LineForm::End:
-                return PassEnd::End;
-            case LineForm::Command:
-                break;
-            }
-            if (line.key == kStartKey) return PassEnd::Start;
-            if (line.key == kResumeKey) {
-                if (!line.hasValue || PlaceRun(line.value)) return PassEnd::Resume;
-                continue;
-            }
-            Note(RunPlainCommand(line.key, rules_));
-            if (!line.hasValue) continue;
-            // Both readings are made for every line with a value, whatever its key.
-            const CommandValue value{line.value, ReadInteger(line.value),
-                                     num::Store(ReadReal(line.value))};
-            Note(RunValueCommand(line.key, value, rules_));
+            const std::string bytes = file_.ReadLine();
+            const ScriptLine line = ClassifyLine(bytes);
+            Obeyed obeyed = Obeyed::Done;
+            const std::optional<PassEnd> end = Obey(line, obeyed);
+            Note(obeyed);
+            if (lineObserver) lineObserver(bytes, line, obeyed);
+            if (end) return *end;
         }
         return PassEnd::End;
     }
 
 private:
+    // One line; gives the end of the pass when the line ends it.
+    std::optional<PassEnd> Obey(const ScriptLine& line, Obeyed& obeyed)
+    {
+        switch (line.form) {
+        case LineForm::Empty:
+        case LineForm::Comment:
+            return std::nullopt;
+        case LineForm::End:
+            return PassEnd::End;
+        case LineForm::Command:
+            break;
+        }
+        if (line.key == kStartKey) return PassEnd::Start;
+        if (line.key == kResumeKey) {
+            if (!line.hasValue || PlaceRun(line.value)) return PassEnd::Resume;
+            obeyed = Obeyed::ValueNotUnderstood;
+            return std::nullopt;
+        }
+        obeyed = RunPlainCommand(line.key, rules_);
+        if (!line.hasValue) {
+            if (obeyed == Obeyed::UnknownKey && NeedsValue(line.key)) obeyed = Obeyed::ValueMissing;
+            return std::nullopt;
+        }
+        // Both readings are made for every line with a value, whatever its key.
+        const CommandValue value{line.value, ReadInteger(line.value),
+                                 num::Store(ReadReal(line.value))};
+        const Obeyed valued = RunValueCommand(line.key, value, rules_);
+        // "CLEAR" and "PRINT" with a value are understood as they are.
+        if (obeyed == Obeyed::UnknownKey) obeyed = valued;
+        return std::nullopt;
+    }
+
     void Note(Obeyed obeyed)
     {
         if (obeyed != Obeyed::Forbidden || skipped_) return;
@@ -125,3 +144,5 @@ void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)
 }
 
 void SetSkippedReport(void (*report)()) { skippedReport = report ? report : ShowSkippedInTitle; }
+
+void SetLineObserver(LineObserver observer) { lineObserver = std::move(observer); }

@@ -5,9 +5,13 @@
 // A pass that ends with START leaves TurnAngle at 0 with a fresh step, one that ends with RESUME
 // leaves the run where it stopped. A failure of a line leaves the pass at once.
 
+#include <functional>
+#include <string_view>
+
 #include "Commands.h"
 
 class ScriptFile;
+struct ScriptLine;
 
 // Where a script comes from decides what it may do.
 enum class ScriptTrust {
@@ -30,3 +34,10 @@ void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print);
 // Once per script, when a line was skipped because its script may only draw: says so in the main
 // window's title. Tests and other front ends put their own.
 void SetSkippedReport(void (*report)());
+
+// Called after each line is obeyed (for START and RESUME before the run they begin), with its
+// bytes as read, as classified and how it came out; not for a line that failed. Front ends that
+// report on lines put one; nullptr for none.
+using LineObserver =
+    std::function<void(std::string_view bytes, const ScriptLine& line, Obeyed obeyed)>;
+void SetLineObserver(LineObserver observer);

@@ -178,11 +178,14 @@ void TMainForm::dropEvent(QDropEvent* event)
     platform::Guarded([&path] { OpenDropped(path); });
 }
 
-void CreateWindows()
+void CreateWindows(WindowsOn on)
 {
     MainForm = new TMainForm;
     SetForm1 = new TSetForm1;
     OKBottomDlg = new TOKBottomDlg;
+    if (on == WindowsOn::NoScreen)
+        for (QWidget* window : std::initializer_list<QWidget*>{MainForm, SetForm1, OKBottomDlg})
+            window->setAttribute(Qt::WA_DontShowOnScreen);
     SetForm1->show();
     SetForm1->SetParameters();
 }
@@ -190,12 +193,14 @@ void CreateWindows()
 void ShowMainWindow()
 {
     MainForm->show();
+    // Windows kept off the screen are never exposed.
+    if (MainForm->testAttribute(Qt::WA_DontShowOnScreen)) return;
     platform::WaitUntilExposed({MainForm, SetForm1});
 }
 
-void EndProgram()
+void EndProgram(int status)
 {
     print::ReleasePrinter();
     std::fflush(nullptr);
-    std::quick_exit(EXIT_SUCCESS);
+    std::quick_exit(status);
 }

@@ -72,14 +72,16 @@ protected:
 extern TMainForm* MainForm;
 
 // Start-up steps 2 to 6: the three windows, the control window shown and filled by SetParameters,
-// which resets the drawing and shows the start position.
-void CreateWindows();
+// which resets the drawing and shows the start position. Off the screen (batch mode) the windows
+// are shown and laid out as on it, but never put on the screen.
+enum class WindowsOn { Screen, NoScreen };
+void CreateWindows(WindowsOn on = WindowsOn::Screen);
 
 // Shows the main window and waits until both windows are on the screen, so that what a script's
 // first pass draws is seen at once.
 void ShowMainWindow();
 
 // The end of the program, when the main window closes or the message loop has returned: an open
-// print document is ended, so its page prints, and the process ends without running destructors
-// the still-running worker may touch.
-[[noreturn]] void EndProgram();
+// print document is ended, so its page prints, and the process ends with `status` without running
+// destructors the still-running worker may touch.
+[[noreturn]] void EndProgram(int status = 0);

@@ -45,6 +45,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.option + 2) + std::to_string(info.index);
     });
 
+// A full standard output is an error, so that a caller never takes a lost answer for one.
+class OptionOnFullOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OptionOnFullOutput, FailsWithAMessage)
+{
+    QProcess program;
+    program.setStandardOutputFile("/dev/full");
+    program.start(GEARPEN_PROGRAM, {GetParam()});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains("標準出力に書けません"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionOnFullOutput, ::testing::Values("--help", "--version"),
+                         [](const auto& info) { return std::string(info.param + 2); });
+
 class ScriptNamedLikeAnOption : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScriptNamedLikeAnOption, IsRun)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -134,6 +135,80 @@ TEST_F(ScriptFileTest, ReadErrorIsReportedWithThePath)
     } catch (const ScriptFileError& error) {
         EXPECT_NE(std::string(error.what()).find("/proc/self/mem"), std::string::npos) << error.what();
     }
+}
+
+TEST_F(ScriptFileTest, CountsLinesAndKeepsTheCountAfterClosing)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("a.txt", "A\r\n\r\nB\rC")));
+    EXPECT_EQ(file.LineNumber(), 0);
+    EXPECT_EQ(ReadAll(file).size(), 4u);
+    EXPECT_EQ(file.LineNumber(), 4);
+    file.Close();
+    EXPECT_EQ(file.LineNumber(), 4);
+    ASSERT_TRUE(file.Open(Write("b.txt", "D")));
+    EXPECT_EQ(file.LineNumber(), 0);
+}
+
+// In batch mode a FIFO waits for its writer like any reader, and a pipe reads to its end.
+TEST_F(ScriptFileTest, StreamsOpenInBatchMode)
+{
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "N1=5\r\nSTART\r\n"; });
+    ScriptFile file;
+    EXPECT_FALSE(file.OpenStream(fifo));
+    EXPECT_TRUE(file.IsStream());
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"N1=5", "START"}));
+    writer.join();
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "A\rB", 3), 3);
+    ::close(ends[1]);
+    EXPECT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"A", "B"}));
+
+    EXPECT_FALSE(file.OpenStream(Write("a.txt", "A")));
+    EXPECT_FALSE(file.IsStream());
+}
+
+TEST_F(ScriptFileTest, StreamsRefuseFoldersAndMissingFiles)
+{
+    ScriptFile file;
+    EXPECT_EQ(file.OpenStream(folder_.string()), std::errc::is_a_directory);
+    EXPECT_EQ(file.OpenStream((folder_ / "missing.txt").string()),
+              std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(file.IsOpen());
+}
+
+// A stream has no size to bound it: /dev/zero is one endless line of NUL bytes.
+TEST_F(ScriptFileTest, EndlessStreamLineIsAnError)
+{
+    ScriptFile file;
+    ASSERT_FALSE(file.OpenStream("/dev/zero"));
+    EXPECT_THROW(file.ReadLine(), ScriptFileError);
+    EXPECT_EQ(file.LineNumber(), 1);
+}
+
+TEST_F(ScriptFileTest, LongStreamLinesWithinTheBoundStayWhole)
+{
+    const std::string line(ScriptFile::kMaxStreamLineBytes, 'x');
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        const std::string bytes = line + "\r" + line;
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(ends[1]);
+    });
+    ScriptFile file;
+    ASSERT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{line, line}));
+    writer.join();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ScriptFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ void ScriptFile::Release() noexcept
     fd_ = -1;
     memory_.reset();
     lines_.reset();
+    lineNumber_ = 0;
 }
 
 bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
@@ -51,6 +53,7 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
         return false;
     }
     memoryRead_ = false;
+    boundLines_ = false;
     lines_.emplace(static_cast<ByteSource&>(*this));
     return true;
 }
@@ -66,25 +69,60 @@ bool ScriptFile::Open(const std::string& path) noexcept
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
+    return !Adopt(fd, path, /*regularOnly=*/true);
+}
+
+std::error_code ScriptFile::OpenStream(const std::string& path) noexcept
+{
+    Release();
+    if (path.find('\0') != std::string::npos)
+        return std::make_error_code(std::errc::invalid_argument);
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {errno, std::generic_category()};
+    return Adopt(fd, path, /*regularOnly=*/false);
+}
+
+std::error_code ScriptFile::OpenDescriptor(int fd, const std::string& name) noexcept
+{
+    Release();
+    return Adopt(fd, name, /*regularOnly=*/false);
+}
+
+std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularOnly) noexcept
+{
+    const auto fail = [fd](std::error_code error) {
+        ::close(fd);
+        return error;
+    };
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !ClearNonBlocking(fd)) {
-        ::close(fd);
-        return false;
-    }
+    if (::fstat(fd, &status) != 0) return fail({errno, std::generic_category()});
+    if (S_ISDIR(status.st_mode)) return fail(std::make_error_code(std::errc::is_a_directory));
+    const bool regular = S_ISREG(status.st_mode);
+    if (regularOnly && (!regular || !ClearNonBlocking(fd)))
+        return fail(std::make_error_code(std::errc::invalid_argument));
     try {
-        path_ = path;
+        path_ = name;
     } catch (...) {
-        ::close(fd);
-        return false;
+        return fail(std::make_error_code(std::errc::not_enough_memory));
     }
     fd_ = fd;
+    boundLines_ = !regular;
+    lineBytes_ = 0;
     lines_.emplace(static_cast<ByteSource&>(*this));
-    return true;
+    return {};
 }
 
 bool ScriptFile::AtEnd() { return Lines().AtEnd(); }
 
-std::string ScriptFile::ReadLine() { return Lines().ReadLine(); }
+std::string ScriptFile::ReadLine()
+{
+    LineSplitter& lines = Lines();
+    ++lineNumber_;
+    return lines.ReadLine();
+}
 
 void ScriptFile::Close()
 {
@@ -113,9 +151,27 @@ std::string_view ScriptFile::Next()
         return *memory_;
     }
     ssize_t count = 0;
-    do {
+    for (;;) {
         count = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (count < 0 && errno == EINTR);
+        if (count >= 0) break;
+        if (errno == EINTR) continue;
+        // A standard input someone left non-blocking: wait for it as a blocking read would.
+        if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+        pollfd ready{fd_, POLLIN, 0};
+        ::poll(&ready, 1, -1);
+    }
     if (count < 0) throw ScriptFileError(Describe("読み込めません", path_, errno));
-    return {buffer_.data(), static_cast<std::size_t>(count)};
+    const std::string_view chunk(buffer_.data(), static_cast<std::size_t>(count));
+    if (boundLines_) CountLineBytes(chunk);
+    return chunk;
+}
+
+void ScriptFile::CountLineBytes(std::string_view chunk)
+{
+    const std::size_t stop = chunk.find_last_of("\r\x1A");
+    lineBytes_ =
+        stop == std::string_view::npos ? lineBytes_ + chunk.size() : chunk.size() - stop - 1;
+    if (lineBytes_ > kMaxStreamLineBytes)
+        throw ScriptFileError("スクリプトファイル「" + path_ + "」の行が長すぎます（" +
+                              std::to_string(kMaxStreamLineBytes) + " バイトを超えています）");
 }

@@ -1,0 +1,181 @@
+// Batch mode: the default figure and one PNG through a batch script, against the engine's own loop
+// for the figure (positions and rasterisation, one thread); what the PNG costs; figures per second
+// of a gallery; and eight batch processes side by side against one alone.
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <string>
+
+#include "BatchReport.h"
+#include "BatchScript.h"
+#include "BenchFigure.h"
+#include "BenchMain.h"
+#include "FastPng.h"
+#include "FigureRecord.h"
+#include "Set1.h"
+#include "SettingsScript.h"
+
+namespace {
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+std::string WriteScript(const QString& name, const QByteArray& bytes)
+{
+    QFile file(Folder().filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(bytes);
+    return QFile::encodeName(file.fileName()).toStdString();
+}
+
+// Figures that differ from each other, each saved as a PNG.
+QByteArray Gallery(int figures)
+{
+    QByteArray script;
+    for (int i = 0; i < figures; ++i) {
+        script += "CLEAR\r\nN2=" + QByteArray::number(30 + i % 60) +
+                  "\r\nPENPOS=" + QByteArray::number(20 + i % 50) + "\r\nSTART\r\nSAVE=figure" +
+                  QByteArray::number(i) + ".png\r\n";
+    }
+    return script;
+}
+
+// The script in this process, each time from the control window's settings as start-up reads
+// them (the default figure, unless an earlier gallery moved the controls).
+void RunInProcess(benchmark::State& state, const std::string& script)
+{
+    UseMainWindow();
+    if (!SetForm1) SetForm1 = new TSetForm1;
+    BatchReport report(stderr, /*verbose=*/false, /*progress=*/false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetForm1->SetParameters();
+        state.ResumeTiming();
+        RunBatchScript(script, report);
+    }
+    if (report.Failed()) state.SkipWithError("the batch script failed");
+}
+
+void BM_BatchDefaultFigureWithPng(benchmark::State& state)
+{
+    RunInProcess(state, WriteScript("one.txt", "CLEAR\r\nSTART\r\nSAVE=one.png\r\n"));
+}
+BENCHMARK(BM_BatchDefaultFigureWithPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchDefaultFigure(benchmark::State& state)
+{
+    RunInProcess(state, WriteScript("draw.txt", "CLEAR\r\nSTART\r\n"));
+}
+BENCHMARK(BM_BatchDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine's own loop: each step's positions and its segment on the picture, nothing else.
+void BM_EngineLoopDefaultFigure(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetUpDefaultFigure(30);
+        DrawnFigure().Clear(kWhite);
+        state.ResumeTiming();
+        for (double t = DrawState.StepSize;;
+             t = num::Store(static_cast<Real>(t) + DrawState.StepSize)) {
+            const bool last = t >= DrawState.DrawLimit;
+            DrawState.TurnAngle = last ? static_cast<double>(DrawState.DrawLimit) : t;
+            UpdatePositions();
+            DrawSegmentLine(/*print=*/false);
+            DrawState.PrevPenX = static_cast<double>(DrawState.PenX);
+            DrawState.PrevPenY = static_cast<double>(DrawState.PenY);
+            if (last) break;
+        }
+    }
+}
+BENCHMARK(BM_EngineLoopDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default figure's PNG in memory: batch mode's writer and Qt's.
+void EncodeDefaultFigure(benchmark::State& state, bool fast)
+{
+    SetUpDefaultFigure(30);
+    DrawWholeFigure();
+    const QImage picture = DrawingBitmap->Image().copy();
+    const QByteArray script = QByteArray::fromStdString(SettingsScript());
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (fast) {
+            WriteFastPng(buffer, picture, "gearpen-script", script);
+        } else {
+            QImage withText = picture;
+            withText.setText("gearpen-script", QString::fromLatin1(script));
+            QImageWriter(&buffer, "png").write(withText);
+        }
+        state.counters["bytes"] = static_cast<double>(buffer.size());
+    }
+}
+void BM_FastPngDefaultFigure(benchmark::State& state) { EncodeDefaultFigure(state, true); }
+void BM_QtPngDefaultFigure(benchmark::State& state) { EncodeDefaultFigure(state, false); }
+BENCHMARK(BM_FastPngDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QtPngDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchGallery100(benchmark::State& state)
+{
+    RunInProcess(state, WriteScript("gallery.txt", Gallery(100)));
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_BatchGallery100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole batch processes of ten figures each, started by xargs as a job runner would.
+double RunProcesses(int processes)
+{
+    QByteArray names;
+    for (int i = 0; i < processes; ++i)
+        names += QByteArray::fromStdString(
+                     WriteScript(QString("job%1.txt").arg(i), Gallery(10))) + '\n';
+    QProcess xargs;
+    xargs.start("xargs", {"-P", QString::number(processes), "-n", "1", GEARPEN_PROGRAM, "--batch"});
+    QElapsedTimer clock;
+    clock.start();
+    if (!xargs.waitForStarted()) return -1;
+    xargs.write(names);
+    xargs.closeWriteChannel();
+    if (!xargs.waitForFinished(120000) || xargs.exitCode() != 0) return -1;
+    return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+}
+
+void RunSideBySide(benchmark::State& state, int processes)
+{
+    for (auto _ : state) {
+        const double seconds = RunProcesses(processes);
+        if (seconds < 0) {
+            state.SkipWithError("a batch process failed");
+            return;
+        }
+        // The time of one process's work, so that the ratio is one over the speed-up.
+        state.SetIterationTime(seconds / processes);
+    }
+    state.counters["cores"] = QThread::idealThreadCount();
+}
+void BM_BatchProcessAlone(benchmark::State& state) { RunSideBySide(state, 1); }
+void BM_BatchProcessesEightSideBySide(benchmark::State& state) { RunSideBySide(state, 8); }
+BENCHMARK(BM_BatchProcessAlone)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BatchProcessesEightSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+const int kRatios[] = {
+    AddRatio({"BM_BatchDefaultFigureWithPng/real_time", "BM_EngineLoopDefaultFigure/real_time",
+              1.25}),
+    AddRatio({"BM_BatchDefaultFigure/real_time", "BM_EngineLoopDefaultFigure/real_time", 1.25}),
+    // One over the speed-up of eight processes: 1/6 is a speed-up of 6.
+    AddRatio({"BM_BatchProcessesEightSideBySide/manual_time", "BM_BatchProcessAlone/manual_time",
+              1.0 / 6}),
+};
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "Batch.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "BatchOptions.h"
+#include "BatchReport.h"
+#include "BatchScript.h"
+#include "CommandLine.h"
+#include "History.h"
+#include "Main.h"
+#include "PrintMode.h"
+#include "ToolkitTranslations.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+// Qt's own warnings (a platform without size hints, a missing runtime folder) would mix with
+// the reports that programs read; its critical and fatal messages still go out.
+QtMessageHandler toolkitOutput = nullptr;
+
+void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) toolkitOutput(type, context, text);
+}
+
+// The child: the program's start-up with its windows off the screen, one script, the end.
+[[noreturn]] void RunScriptProcess(char* program, const std::string& script, bool verbose)
+{
+    toolkitOutput = qInstallMessageHandler(DropToolkitWarnings);
+    // No display is needed unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {program, nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
+    platform::LoadToolkitTranslations();
+    print::InstallPrintMode();
+    InstallHistory();
+    // The offscreen platform shows nothing anywhere: there the windows are shown as the window
+    // program shows them, so that their sizes, and the places of messages, are the same. Any
+    // other platform keeps them off its screen.
+    CreateWindows(QGuiApplication::platformName() == "offscreen" ? WindowsOn::Screen
+                                                                  : WindowsOn::NoScreen);
+    ShowMainWindow();
+    BatchReport report(stderr, verbose, ::isatty(STDERR_FILENO) == 1);
+    RunBatchScript(script, report);
+    EndProgram(report.Failed() ? kFailed : EXIT_SUCCESS);
+}
+
+int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) RunScriptProcess(program, script, verbose);
+    BatchReport report(stderr, verbose, /*progress=*/false);
+    const std::string name = ReportedName(script);
+    if (child < 0) {
+        report.Failure({name}, std::string("実行できません（") + std::strerror(errno) + "）");
+        return kFailed;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno == EINTR) continue;
+        report.Failure({name}, std::string("終わりを待てません（") + std::strerror(errno) + "）");
+        return kFailed;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? 0 : kFailed;
+    report.Failure({name}, std::string("異常終了しました（") + strsignal(WTERMSIG(status)) + "）");
+    return kFailed;
+}
+
+}  // namespace
+
+int RunBatch(char* program, const std::vector<std::string>& arguments)
+{
+    BatchOptions options;
+    try {
+        options = ParseBatchOptions(arguments);
+    } catch (const BatchUsageError& error) {
+        std::fprintf(stderr,
+                     "gearpen: %s\n使い方: gearpen --batch [--verbose] [--] スクリプト...\n"
+                     "詳しくは gearpen --help\n",
+                     error.what());
+        return kUsageError;
+    }
+    if (options.help) return PrintUsage();
+    int status = EXIT_SUCCESS;
+    for (const std::string& script : options.scripts)
+        if (RunInProcessOfItsOwn(program, script, options.verbose) != 0) status = kFailed;
+    return status;
+}
