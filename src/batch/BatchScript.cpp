@@ -12,6 +12,7 @@
 #include "DrawState.h"
 #include "ErrorBox.h"
 #include "FigureFiles.h"
+#include "Hooks.h"
 #include "Interpreter.h"
 #include "LineNotes.h"
 #include "PrintMode.h"
@@ -117,6 +118,8 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
 {
     // Nobody waits for a batch's pictures to be small; they come out several times faster.
     SetPngWriting(PngWriting::Fastest);
+    // Nobody watches either: what is composed is shown nowhere.
+    hooks::PresentOnClient = nullptr;
     Running script{ReportedName(argument), {}, report};
     Reporting reporting(script);
     ScriptTrust trust = ScriptTrust::Own;

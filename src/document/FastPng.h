@@ -1,8 +1,9 @@
 #pragma once
 
-// PNG files written for speed, as batch mode writes its pictures: 8-bit RGB rows without filters,
-// deflated at zlib's fastest level. A standard PNG with the same pixels and text chunk as Qt's
-// writer gives, in a fraction of the time and somewhat larger.
+// PNG files written for speed, as batch mode writes its pictures: rows without filters, as
+// palette indices for a picture of up to 256 colours and as 8-bit RGB otherwise, deflated at
+// zlib's fastest level. A standard PNG with the same pixels and text chunk as Qt's writer gives,
+// in a fraction of the time.
 
 #include <QByteArray>
 

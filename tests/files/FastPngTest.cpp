@@ -1,0 +1,43 @@
+// Batch mode's PNG writer: palette rows of as few bits as the colours need, RGB rows beyond 256
+// colours; either way the pixels and the text chunk read back as they were.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include "FastPng.h"
+
+namespace {
+
+// A picture of `colors` colours in stripes, one of them split by a pixel of another.
+QImage Stripes(int colors)
+{
+    QImage picture(601, 37, QImage::Format_RGB32);  // odd widths end a packed row in mid-byte
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int i = (x * colors / picture.width() + y) % colors;
+            picture.setPixel(x, y, qRgb(i & 0xFF, (i * 7) & 0xFF, i >> 8));
+        }
+    return picture;
+}
+
+TEST(FastPng, PixelsAndTextReadBackForEveryDepth)
+{
+    const QByteArray script = "N1=120\r\nMSG=two  blanks\r\nSTART\r\n";
+    for (const int colors : {1, 2, 3, 4, 5, 16, 17, 256, 257, 600}) {
+        SCOPED_TRACE(colors);
+        const QImage picture = Stripes(colors);
+        QBuffer buffer;
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(WriteFastPng(buffer, picture, "gearpen-script", script));
+        buffer.close();
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const QImage read = QImageReader(&buffer, "png").read();
+        ASSERT_EQ(read.size(), picture.size());
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture);
+        EXPECT_EQ(read.text("gearpen-script").toLatin1(), script);
+    }
+}
+
+}  // namespace
