@@ -21,8 +21,31 @@ Converter OpenConverter(const char* to = "UTF-8", const char* from = "CP932")
 {
     iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1))
-        throw std::system_error(errno, std::generic_category(), "no CP932 decoder");
+        throw std::system_error(errno, std::generic_category(), "no CP932 converter");
     return Converter(converter);
+}
+
+// Converts the bytes piece by piece; at a byte that begins no character (EILSEQ, or EINVAL cut
+// off at the end) `invalid` says whether to go on past it, after appending what it gives.
+template <typename Invalid>
+bool Convert(iconv_t converter, std::string_view bytes, std::string& converted, Invalid invalid)
+{
+    std::array<char, 256> buffer;
+    // iconv takes a non-const input pointer but never writes through it.
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char* out = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        converted.append(buffer.data(), out);
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
+        if (!invalid(converted)) return false;
+        ++in;
+        --inLeft;
+    }
+    return true;
 }
 
 }  // namespace
@@ -31,40 +54,20 @@ QString DecodeShiftJis(std::string_view bytes)
 {
     const Converter converter = OpenConverter();
     std::string decoded;
-    std::array<char, 256> buffer;
-    // iconv takes a non-const input pointer but never writes through it.
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
-        const int error = errno;
-        decoded.append(buffer.data(), out);
-        if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-        // EILSEQ or EINVAL (cut off at the end): skip the byte that begins no character.
-        decoded.append(kReplacement);
-        ++in;
-        --inLeft;
-    }
+    Convert(converter.get(), bytes, decoded, [](std::string& text) {
+        text.append(kReplacement);
+        return true;
+    });
     return QString::fromUtf8(decoded);
 }
 
 std::optional<std::string> EncodeShiftJis(const QString& text)
 {
     const Converter converter = OpenConverter("CP932", "UTF-8");
-    QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = text.toUtf8();
     std::string encoded;
-    std::array<char, 256> buffer;
-    char* in = utf8.data();
-    std::size_t inLeft = static_cast<std::size_t>(utf8.size());
-    while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
-        const int error = errno;
-        encoded.append(buffer.data(), out);
-        if (result == static_cast<std::size_t>(-1) && error != E2BIG) return std::nullopt;
-    }
+    if (!Convert(converter.get(), std::string_view(utf8.constData(), utf8.size()), encoded,
+                 [](std::string&) { return false; }))
+        return std::nullopt;
     return encoded;
 }

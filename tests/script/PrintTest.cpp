@@ -14,10 +14,7 @@ protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
-        auto device =
-            std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4800, 6600, 600});
-        recorder = device.get();
-        print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
+        recorder = UseRecordingPrinter();
     }
 
     platform::PrinterRecorder* recorder = nullptr;

@@ -16,6 +16,7 @@
 #include "Controls.h"
 #include "Hooks.h"
 #include "Pictures.h"
+#include "PrinterRecorder.h"
 #include "ProgramFixture.h"
 #include "Script.h"
 
@@ -57,6 +58,16 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         return path;
+    }
+
+    // A recording printer in place of the system's, with a printable area of an A4 page at 600 dpi.
+    static platform::PrinterRecorder* UseRecordingPrinter()
+    {
+        auto device =
+            std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4800, 6600, 600});
+        platform::PrinterRecorder* recorder = device.get();
+        print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
+        return recorder;
     }
 
     // What start-up does with a command-line argument.

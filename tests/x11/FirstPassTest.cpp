@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "EventLoop.h"
@@ -40,11 +39,8 @@ TEST(FirstPass, MessageIsOnTheScreenDuringTheSleep)
     file.write("MSG=hello\r\nSLEEP=8000\r\nCLEAR\r\n");
     file.close();
 
-    std::string program = GEARPEN_PROGRAM;
-    std::string path = script.toStdString();
-    char* argv[] = {program.data(), path.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
+    const pid_t pid = x11::Spawn({GEARPEN_PROGRAM, script});
+    ASSERT_GT(pid, 0);
 
     bool shown = false;
     bool controlsPainted = false;

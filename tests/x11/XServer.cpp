@@ -1,5 +1,7 @@
 #include "XServer.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -193,18 +195,24 @@ QImage Grab(std::uint32_t window)
     return view.copy();
 }
 
-bool Xdotool(const QStringList& arguments)
+pid_t Spawn(const QStringList& command)
 {
-    std::vector<std::string> strings{"xdotool"};
-    for (const QString& argument : arguments) strings.push_back(argument.toStdString());
+    std::vector<std::string> strings;
+    for (const QString& word : command) strings.push_back(QFile::encodeName(word).toStdString());
     std::vector<char*> argv;
     for (std::string& string : strings) argv.push_back(string.data());
     argv.push_back(nullptr);
-    // posix_spawn, not fork: the worker thread is running by now.
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+bool Xdotool(const QStringList& arguments)
+{
+    const pid_t pid = Spawn(QStringList{"xdotool"} + arguments);
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 }  // namespace x11

@@ -31,4 +31,8 @@ QImage Grab(std::uint32_t window);
 // Runs xdotool with these arguments and waits for it: input as the X server gets it from a user.
 bool Xdotool(const QStringList& arguments);
 
+// Starts a program (looked up on PATH) with these arguments, with posix_spawn, not fork: the
+// test's threads are running by then. -1 when it cannot start.
+pid_t Spawn(const QStringList& command);
+
 }  // namespace x11
