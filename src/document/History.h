@@ -37,8 +37,9 @@ struct HistoryStep {
 class History {
 public:
     // A picture of more steps stops being recorded (its history then says it is incomplete): more
-    // than a user makes in hours of changes during runs, and within what a picture may carry.
-    static constexpr std::size_t kMaxPictureSteps = 50'000;
+    // than a user makes in hours of changes during runs. A step is at most about 330 bytes of
+    // script, so a history stays under 13.2 MB, within the 16 MiB a picture may carry.
+    static constexpr std::size_t kMaxPictureSteps = 40'000;
 
     void AddClear(Color background, FigureSettings before);
     void AddPart(const RunPart& part);
