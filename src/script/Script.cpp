@@ -5,6 +5,7 @@
 #include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
+#include "ScriptPicture.h"
 #include "ScriptFile.h"
 
 namespace {
@@ -22,9 +23,12 @@ ScriptFile& TheScriptFile()
 void InstallScript()
 {
     hooks::OpenScript = [](const std::string& path) {
-        // A PNG saved by the program draws its figure again from the script it carries.
-        if (auto embedded = EmbeddedScript(QFile::decodeName(QByteArray::fromStdString(path))))
+        // A PNG saved by the program draws its figure again from the script it carries; any
+        // other PNG is refused with a message, as a drop is.
+        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+        if (auto embedded = EmbeddedScript(name))
             return TheScriptFile().OpenBytes(std::move(*embedded), path);
+        RefusePictureWithoutScript(name);
         return TheScriptFile().Open(path);
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
