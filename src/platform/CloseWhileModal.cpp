@@ -56,8 +56,9 @@ private:
 
 void CloseEvenUnderModalBox(QWidget* window)
 {
+    // The offscreen platform offers the interface without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return;
+    if (!x11 || !x11->connection()) return;
     // Lives as long as the application, which never tears down before the process ends.
     qGuiApp->installNativeEventFilter(new CloseRequestFilter(window, x11->connection()));
 }

@@ -48,8 +48,7 @@ QString Ask(QWidget* parent, const FileDialogKind& kind)
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         const QString selected = dialog.selectedFiles().constFirst();
         const QString file =
-            saving ? WithChosenType(selected, dialog.selectedNameFilter(), kind.filters)
-                   : selected;
+            saving ? WithChosenType(selected, dialog.selectedNameFilter()) : selected;
         if (file != selected && QFileInfo::exists(file) &&
             !ConfirmReplace(parent, kind.caption, file)) {
             dialog.selectFile(selected);  // back to the dialog, with the name as typed
@@ -113,10 +112,9 @@ QString SuggestedName(const FigureSettings& figure)
         .arg(figure.penDistance);
 }
 
-QString WithChosenType(const QString& typed, const QString& chosenFilter, const QString& filters)
+QString WithChosenType(const QString& typed, const QString& chosenFilter)
 {
-    if (ExtensionsOf(filters).contains(QFileInfo(typed).suffix().toLower())) return typed;
     const QStringList chosen = ExtensionsOf(chosenFilter);
-    if (chosen.isEmpty()) return typed;
+    if (!QFileInfo(typed).suffix().isEmpty() || chosen.isEmpty()) return typed;
     return typed + (typed.endsWith('.') ? QString() : QStringLiteral(".")) + chosen.constFirst();
 }

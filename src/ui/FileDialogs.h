@@ -2,8 +2,8 @@
 
 // The ファイル menu's file dialogs. Each kind of file starts in the folder it was last saved in or
 // opened from, the first time in the XDG Pictures folder (pictures, vectors) or Documents
-// (scripts); a file to save is offered a name made from the figure; for a name without one of
-// the dialog's extensions the file type chosen in the dialog decides, and its extension is added.
+// (scripts); a file to save is offered a name made from the figure; for a name without an
+// extension the file type chosen in the dialog decides, and its extension is added.
 //
 // The last folders are kept in the program's own settings file, gearpen/gearpen.conf under the
 // XDG config folder: a script opened from the menu runs in a new program, which starts where the
@@ -40,6 +40,7 @@ void RememberFolder(const FileDialogKind& kind, const QString& chosenFile);
 // "gear181-in60-pen50": the fixed gear's teeth, inside or outside and the moving gear's teeth,
 // the pen's distance. No extension, so the type chosen in the dialog gives it.
 QString SuggestedName(const FigureSettings& figure);
-// The name to write: `typed` when its extension is one of `filters`', else with the first
-// extension of `chosenFilter` added (none for a filter of all files).
-QString WithChosenType(const QString& typed, const QString& chosenFilter, const QString& filters);
+// The name to write: `typed` with the first extension of `chosenFilter` added when it has no
+// extension of its own (nothing for a filter of all files). An extension of its own decides, and
+// one the writer does not know is reported by it.
+QString WithChosenType(const QString& typed, const QString& chosenFilter);

@@ -360,9 +360,12 @@ void TSetForm1::Button2Click()
     // The click may be served inside a refresh: the dialog opens once the worker is free, so a
     // figure being drawn goes on behind it. A print-mode click in the same refresh may have opened
     // a document meanwhile, and the printer must never change under an open document.
-    platform::OpenWhenFree(
-        Button2, [this] { return platform::Clickable(Button2) && !DrawState.PrintMode; },
-        [this] { platform::GuardedUserAction([this] { print::ShowPrinterSetup(this); }); });
+    const auto stillWanted = [this] {
+        return platform::Clickable(Button2) && !print::CurrentPrinter().Printing();
+    };
+    platform::OpenWhenFree(Button2, stillWanted, [this] {
+        platform::GuardedUserAction([this] { print::ShowPrinterSetup(this); });
+    });
 }
 
 void TSetForm1::AutoLimitClick()
