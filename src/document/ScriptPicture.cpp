@@ -1,15 +1,27 @@
 #include "ScriptPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "FigureFiles.h"
 
-void RefusePictureWithoutScript(const QString& path)
+namespace {
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+}  // namespace
+
+bool IsPngFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) return;
-    // By its contents, as a file manager opening an image/png knows it, whatever its name.
-    if (QImageReader::imageFormat(path) != "png" || EmbeddedScript(path)) return;
+    if (!QFileInfo(path).isFile()) return false;
+    QFile file(path);
+    const qint64 length = sizeof kPngSignature - 1;
+    return file.open(QIODevice::ReadOnly) && file.read(length) == QByteArray(kPngSignature, length);
+}
+
+std::string ScriptOfPicture(const QString& path)
+{
+    if (auto script = EmbeddedScript(path)) return std::move(*script);
     throw FigureFileError(
         QStringLiteral("\"%1\" は設定のスクリプトを含む画像ではありません").arg(path));
 }

@@ -2,11 +2,10 @@
 
 #include <QFile>
 
-#include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
-#include "ScriptPicture.h"
 #include "ScriptFile.h"
+#include "ScriptPicture.h"
 
 namespace {
 
@@ -26,9 +25,7 @@ void InstallScript()
         // A PNG saved by the program draws its figure again from the script it carries; any
         // other PNG is refused with a message, as a drop is.
         const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-        if (auto embedded = EmbeddedScript(name))
-            return TheScriptFile().OpenBytes(std::move(*embedded), path);
-        RefusePictureWithoutScript(name);
+        if (IsPngFile(name)) return TheScriptFile().OpenBytes(ScriptOfPicture(name), path);
         return TheScriptFile().Open(path);
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };

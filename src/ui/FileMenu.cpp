@@ -62,7 +62,7 @@ void OpenInNewProgram(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("\"%1\" はファイルではありません").arg(path));
-    RefusePictureWithoutScript(path);
+    if (IsPngFile(path)) ScriptOfPicture(path);  // refuses a picture with nothing to run
     StartAnew(path);
 }
 

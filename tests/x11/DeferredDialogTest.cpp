@@ -22,8 +22,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The receiver first: the worker's hand-off events are not to be read here.
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow()) return false;
+        if (!dialog || event->type() != QEvent::Show || !dialog->isWindow()) return false;
         ++shown;
         QTimer::singleShot(0, dialog, [dialog] { dialog->done(QDialog::Rejected); });
         return false;
