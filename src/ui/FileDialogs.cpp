@@ -25,6 +25,44 @@ QStringList ExtensionsOf(const QString& filters)
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
+// Where a dialog of this kind opens: the last folder used for it, else the XDG folder, else home.
+QString StartFolder(const FileDialogKind& kind)
+{
+    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    const QString last = settings.value(kFoldersGroup + kind.folderKey).toString();
+    if (IsFolder(last)) return last;
+    const QString first = QStandardPaths::writableLocation(kind.firstFolder);
+    return IsFolder(first) ? first : QDir::homePath();
+}
+
+void RememberFolder(const FileDialogKind& kind, const QString& chosenFile)
+{
+    // A settings file that cannot be written costs only this convenience.
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    settings.setValue(kFoldersGroup + kind.folderKey, QFileInfo(chosenFile).absolutePath());
+}
+
+// "gear181-in60-pen50": the fixed gear's teeth, inside or outside and the moving gear's teeth,
+// the pen's distance. No extension, so the type chosen in the dialog gives it.
+QString SuggestedName(const FigureSettings& figure)
+{
+    return QStringLiteral("gear%1-%2%3-pen%4")
+        .arg(figure.fixedTeeth)
+        .arg(figure.inside ? QStringLiteral("in") : QStringLiteral("out"))
+        .arg(figure.movingTeeth)
+        .arg(figure.penDistance);
+}
+
+// The name to write: with the first extension of the chosen filter added when it has none of its
+// own (nothing for a filter of all files). An extension of its own decides, and one the writer
+// does not know is reported by it.
+QString WithChosenType(const QString& typed, const QString& chosenFilter)
+{
+    const QStringList chosen = ExtensionsOf(chosenFilter);
+    if (!QFileInfo(typed).suffix().isEmpty() || chosen.isEmpty()) return typed;
+    return typed + (typed.endsWith('.') ? QString() : QStringLiteral(".")) + chosen.constFirst();
+}
+
 // The dialog asked about replacing the name as it was typed; this is the name with the type's
 // extension added.
 bool ConfirmReplace(QWidget* parent, const QString& caption, const QString& file)
@@ -87,34 +125,5 @@ QString SettingsFilePath()
            QStringLiteral("/gearpen/gearpen.conf");
 }
 
-QString StartFolder(const FileDialogKind& kind)
-{
-    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    const QString last = settings.value(kFoldersGroup + kind.folderKey).toString();
-    if (IsFolder(last)) return last;
-    const QString first = QStandardPaths::writableLocation(kind.firstFolder);
-    return IsFolder(first) ? first : QDir::homePath();
-}
 
-void RememberFolder(const FileDialogKind& kind, const QString& chosenFile)
-{
-    // A settings file that cannot be written costs only this convenience.
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    settings.setValue(kFoldersGroup + kind.folderKey, QFileInfo(chosenFile).absolutePath());
-}
 
-QString SuggestedName(const FigureSettings& figure)
-{
-    return QStringLiteral("gear%1-%2%3-pen%4")
-        .arg(figure.fixedTeeth)
-        .arg(figure.inside ? QStringLiteral("in") : QStringLiteral("out"))
-        .arg(figure.movingTeeth)
-        .arg(figure.penDistance);
-}
-
-QString WithChosenType(const QString& typed, const QString& chosenFilter)
-{
-    const QStringList chosen = ExtensionsOf(chosenFilter);
-    if (!QFileInfo(typed).suffix().isEmpty() || chosen.isEmpty()) return typed;
-    return typed + (typed.endsWith('.') ? QString() : QStringLiteral(".")) + chosen.constFirst();
-}

@@ -15,8 +15,6 @@
 #include <QString>
 #include <functional>
 
-struct FigureSettings;
-
 struct FileDialogKind {
     QString caption;
     QFileDialog::AcceptMode mode;
@@ -33,14 +31,5 @@ void AskForFile(QWidget* parent, const FileDialogKind& kind,
 // Start-up, before any dialog: Qt's own settings go to the program's settings folder.
 void KeepToolkitSettingsInOwnFolder();
 
-// The parts, for the tests.
+// gearpen/gearpen.conf under the XDG config folder.
 QString SettingsFilePath();
-QString StartFolder(const FileDialogKind& kind);
-void RememberFolder(const FileDialogKind& kind, const QString& chosenFile);
-// "gear181-in60-pen50": the fixed gear's teeth, inside or outside and the moving gear's teeth,
-// the pen's distance. No extension, so the type chosen in the dialog gives it.
-QString SuggestedName(const FigureSettings& figure);
-// The name to write: `typed` with the first extension of `chosenFilter` added when it has no
-// extension of its own (nothing for a filter of all files). An extension of its own decides, and
-// one the writer does not know is reported by it.
-QString WithChosenType(const QString& typed, const QString& chosenFilter);

@@ -7,6 +7,18 @@
 
 namespace {
 
+// Opens the bar's menu with its first item highlighted, as after Qt's own mnemonics: Return takes
+// the item, the arrows move from it.
+void OpenMenu(QMenuBar* bar, QMenu* menu)
+{
+    bar->setActiveAction(menu->menuAction());
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator() || !item->isEnabled()) continue;
+        menu->setActiveAction(item);
+        break;
+    }
+}
+
 // Parented to the window, so the key works wherever its focus is, the bar having none.
 void OnKey(QMenuBar* bar, const QKeySequence& key, const std::function<QMenu*()>& menu)
 {
@@ -30,15 +42,4 @@ void InstallMenuKeys(QMenuBar* bar, std::initializer_list<MenuKey> keys)
     for (const MenuKey& key : keys)
         OnKey(bar, QKeySequence(Qt::ALT | key.letter), [menu = key.menu] { return menu; });
     OnKey(bar, QKeySequence(Qt::Key_F10), [bar] { return FirstMenu(bar); });
-}
-
-void OpenMenu(QMenuBar* bar, QMenu* menu)
-{
-    bar->setActiveAction(menu->menuAction());
-    // As after Qt's own mnemonics: Return takes the first item, the arrows move from it.
-    for (QAction* item : menu->actions()) {
-        if (item->isSeparator() || !item->isEnabled()) continue;
-        menu->setActiveAction(item);
-        break;
-    }
 }

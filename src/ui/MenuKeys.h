@@ -16,6 +16,3 @@ struct MenuKey {
 };
 
 void InstallMenuKeys(QMenuBar* bar, std::initializer_list<MenuKey> keys);
-
-// Opens the menu of the bar as its key does, its first item highlighted.
-void OpenMenu(QMenuBar* bar, QMenu* menu);

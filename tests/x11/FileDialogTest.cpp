@@ -35,6 +35,7 @@ public:
 private:
     bool Step()
     {
+        if (Done()) return true;
         QWidget* box = QApplication::activeModalWidget();
         if (!box || box == answered_ || !box->isVisible()) return false;
         const Answer& answer = answers_[next_++];
