@@ -22,11 +22,14 @@ ScriptFile& TheScriptFile()
 void InstallScript()
 {
     hooks::OpenScript = [](const std::string& path) {
+        // Opened before anything else reads it, so a script is open from here to its end.
+        if (!TheScriptFile().Open(path)) return false;
+        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+        if (!IsPngFile(name)) return true;
         // A PNG saved by the program draws its figure again from the script it carries; any
         // other PNG is refused with a message, as a drop is.
-        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-        if (IsPngFile(name)) return TheScriptFile().OpenBytes(ScriptOfPicture(name), path);
-        return TheScriptFile().Open(path);
+        TheScriptFile().Close();
+        return TheScriptFile().OpenBytes(ScriptOfPicture(name), path);
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
     hooks::RunScript = [] { RunScript(TheScriptFile()); };
