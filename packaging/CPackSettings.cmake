@@ -22,10 +22,16 @@ setting; plain-text script files draw one figure after another, and print
 mode puts every line onto a printer page as well.
 
 The program's windows are in Japanese.")
-# The libraries the binary links come from dpkg-shlibdeps. Qt only recommends its platform
-# plugins, without which no window opens, and the window font is a font, not a library.
+# The libraries the binary links come from dpkg-shlibdeps; the X11 and offscreen platform plugins
+# come with libqt6gui6, and Qt's SVG icon engine, which draws the window's icon from the built-in
+# SVG where no icon theme has it, with libqt6svg6. The window font is a font, not a library. Qt's Japanese catalogue, which
+# every start loads, translates its own dialogs; without it they are in English. The desktop's
+# own file dialogs come with a platform theme of Qt's for GTK or for the desktop portal.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+    "qt6-gtk-platformtheme | qt6-xdgdesktopportal-platformtheme")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -13,8 +13,8 @@
 #include <algorithm>
 
 #include "Canvas.h"
+#include "DeferredDialog.h"
 #include "ErrorBox.h"
-#include "HandOff.h"
 
 namespace platform {
 namespace {
@@ -274,8 +274,10 @@ void ColorPanel::paintEvent(QPaintEvent* event)
 
 void ColorPanel::UserClick()
 {
-    // The click may be served inside a refresh: the dialog opens once the worker is free.
-    HandOff::Instance().AfterServing([this] { RunUserHandler(OnClick); });
+    // The click may be served inside a refresh: the dialog opens once the worker is free, and only
+    // if the panel can still be clicked then (a gradation turned off meanwhile hides Panel2).
+    OpenWhenFree(
+        this, [this] { return Clickable(this); }, [this] { RunUserHandler(OnClick); });
 }
 
 Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)

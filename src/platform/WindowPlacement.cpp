@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "WindowCascade.h"
+
 namespace platform {
 namespace {
 
@@ -40,7 +42,7 @@ private:
 void PlaceWindow(QWidget* window, int left, int top, int outerWidth, int outerHeight)
 {
     const QSize outer(outerWidth, outerHeight);
-    window->move(left, top);
+    window->move(CascadedPlace(window, QPoint(left, top), outer));
     window->resize(outer - kEstimatedFrame);
     new OuterSizeCorrection(window, outer);
 }

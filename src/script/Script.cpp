@@ -3,10 +3,10 @@
 #include <QFile>
 
 #include "EditSteps.h"
-#include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
 #include "ScriptFile.h"
+#include "ScriptPicture.h"
 
 namespace {
 
@@ -30,14 +30,17 @@ ScriptTrust& OpenedTrust()
 void InstallScript()
 {
     hooks::OpenScript = [](const std::string& path) {
-        // A PNG saved by the program draws its figure again from the script it carries; that
-        // script is data from whoever made the picture, so it only draws.
-        if (auto embedded = EmbeddedScript(QFile::decodeName(QByteArray::fromStdString(path)))) {
-            OpenedTrust() = ScriptTrust::Picture;
-            return TheScriptFile().OpenBytes(std::move(*embedded), path);
-        }
+        // Opened before anything else reads it, so a script is open from here to its end.
+        if (!TheScriptFile().Open(path)) return false;
         OpenedTrust() = ScriptTrust::Own;
-        return TheScriptFile().Open(path);
+        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+        if (!IsPictureFile(name)) return true;
+        // A picture saved by the program draws itself again from the history it carries; that
+        // script is data from whoever made the picture, so it only draws. Any other picture is
+        // refused with a message, as a drop is.
+        TheScriptFile().Close();
+        OpenedTrust() = ScriptTrust::Picture;
+        return TheScriptFile().OpenBytes(ScriptOfPicture(name), path);
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
     hooks::RunScript = [] { RunScript(TheScriptFile(), OpenedTrust()); };

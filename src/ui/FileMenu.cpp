@@ -1,16 +1,16 @@
 #include "FileMenu.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
-#include <functional>
 
-#include "ErrorBox.h"
 #include "FigureFiles.h"
-#include "HandOff.h"
+#include "FileDialogs.h"
+#include "Main.h"
+#include "ScriptPicture.h"
+#include "WindowCascade.h"
 
 namespace {
 
@@ -23,59 +23,38 @@ QString& ProgramFile()
 
 [[noreturn]] void Fail(const QString& message) { throw FigureFileError(message); }
 
-// Runs the dialog once the worker is not waiting on this thread, so a drawing goes on while
-// the dialog is open, and hands the chosen name on.
-void AskThen(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
-             const QString& filters, const QString& suffix,
-             std::function<void(const QString&)> use)
-{
-    platform::HandOff::Instance().AfterServing([=] {
-        platform::Guarded([&] {
-            QFileDialog dialog(parent, caption, QString(), filters);
-            dialog.setAcceptMode(mode);
-            dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                               : QFileDialog::ExistingFile);
-            dialog.setDefaultSuffix(suffix);
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-            use(dialog.selectedFiles().constFirst());
-        });
-    });
-}
+const QString kScripts = QStringLiteral("スクリプト (*.txt)");
+const QString kAllFiles = QStringLiteral("すべてのファイル (*)");
+
+const FileDialogKind kPicture{
+    QStringLiteral("画像を保存"), QFileDialog::AcceptSave,
+    QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;BMP (*.bmp)"),
+    QStandardPaths::PicturesLocation, QStringLiteral("pictures")};
+const FileDialogKind kVectors{QStringLiteral("ベクター形式で書き出す"), QFileDialog::AcceptSave,
+                              QStringLiteral("SVG (*.svg);;PDF (*.pdf)"),
+                              QStandardPaths::PicturesLocation, QStringLiteral("vectors")};
+const FileDialogKind kSettings{QStringLiteral("設定をスクリプトとして保存"),
+                               QFileDialog::AcceptSave, kScripts + ";;" + kAllFiles,
+                               QStandardPaths::DocumentsLocation, QStringLiteral("scripts")};
+const FileDialogKind kHistory{QStringLiteral("この絵をスクリプトとして保存"),
+                              QFileDialog::AcceptSave, kScripts + ";;" + kAllFiles,
+                              QStandardPaths::DocumentsLocation, QStringLiteral("scripts")};
+const FileDialogKind kScript{
+    QStringLiteral("スクリプトを開く"), QFileDialog::AcceptOpen,
+    kScripts + ";;" + QStringLiteral("保存した画像 (*.png *.svg)") + ";;" + kAllFiles,
+    QStandardPaths::DocumentsLocation, QStringLiteral("scripts")};
 
 }  // namespace
 
-void SavePictureAs(QWidget* parent)
-{
-    AskThen(parent, QFileDialog::AcceptSave, QStringLiteral("画像を保存"),
-            QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;BMP (*.bmp)"), "png", SavePicture);
-}
+void SavePictureAs(QWidget* parent) { AskForFile(parent, kPicture, SavePicture); }
 
-void ExportVectorsAs(QWidget* parent)
-{
-    AskThen(parent, QFileDialog::AcceptSave, QStringLiteral("ベクター形式で書き出す"),
-            QStringLiteral("SVG (*.svg);;PDF (*.pdf)"), "svg", ExportVectors);
-}
+void ExportVectorsAs(QWidget* parent) { AskForFile(parent, kVectors, ExportVectors); }
 
-void SaveSettingsAs(QWidget* parent)
-{
-    AskThen(parent, QFileDialog::AcceptSave, QStringLiteral("設定をスクリプトとして保存"),
-            QStringLiteral("スクリプト (*.txt);;すべてのファイル (*)"), "txt",
-            SaveSettingsScript);
-}
+void SaveSettingsAs(QWidget* parent) { AskForFile(parent, kSettings, SaveSettingsScript); }
 
-void SaveHistoryAs(QWidget* parent)
-{
-    AskThen(parent, QFileDialog::AcceptSave, QStringLiteral("この絵をスクリプトとして保存"),
-            QStringLiteral("スクリプト (*.txt);;すべてのファイル (*)"), "txt", SaveHistoryScript);
-}
+void SaveHistoryAs(QWidget* parent) { AskForFile(parent, kHistory, SaveHistoryScript); }
 
-void OpenScriptFrom(QWidget* parent)
-{
-    AskThen(parent, QFileDialog::AcceptOpen, QStringLiteral("スクリプトを開く"),
-            QStringLiteral("スクリプト (*.txt);;保存した画像 (*.png *.svg);;すべてのファイル (*)"),
-            QString(), StartAnew);
-}
+void OpenScriptFrom(QWidget* parent) { AskForFile(parent, kScript, OpenInNewProgram); }
 
 QString DroppedFile(const QMimeData& data)
 {
@@ -84,19 +63,21 @@ QString DroppedFile(const QMimeData& data)
     return {};
 }
 
-void OpenDropped(const QString& path)
+void OpenInNewProgram(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("\"%1\" はファイルではありません").arg(path));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if ((suffix == "png" || suffix == "svg") && !EmbeddedScript(path))
-        Fail(QStringLiteral("\"%1\" は設定のスクリプトを含む画像ではありません").arg(path));
+    if (IsPictureFile(path)) ScriptOfPicture(path);  // refuses a picture with nothing to run
     StartAnew(path);
 }
 
 void StartAnew(const QString& scriptPath)
 {
-    if (!QProcess::startDetached(ProgramFile(), {scriptPath}))
+    QProcess program;
+    program.setProgram(ProgramFile());
+    program.setArguments({scriptPath});
+    program.setProcessEnvironment(platform::CascadeEnvironment(MainForm));
+    if (!program.startDetached())
         Fail(QStringLiteral("\"%1\" を起動できません").arg(ProgramFile()));
 }
 

@@ -18,12 +18,13 @@ void OpenScriptFrom(QWidget* parent);
 
 // The first local file of a drop, or empty.
 QString DroppedFile(const QMimeData& data);
-// Starts the program with the dropped script, or with the script a dropped PNG carries.
-// Throws when the file holds nothing to run.
-void OpenDropped(const QString& path);
+// Starts the program with a dropped or opened script, or with the script a PNG saved here
+// carries. Throws when the file holds nothing to run.
+void OpenInNewProgram(const QString& path);
 
 // Starts the program anew with the script, as a process of its own: the path goes to it as its
-// one argument, never through a shell. Throws when it cannot be started.
+// one argument, never through a shell, and its windows open in cascade with this one's. Throws
+// when it cannot be started.
 void StartAnew(const QString& scriptPath);
 // The program StartAnew starts: this program, or for tests the built one.
 void SetProgramFile(const QString& path);

@@ -9,12 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CloseWhileModal.h"
 #include "Controls.h"
+#include "DeferredDialog.h"
+#include "DesktopIdentity.h"
 #include "ErrorBox.h"
+#include "FileDialogs.h"
 #include "FileMenu.h"
-#include "HandOff.h"
 #include "History.h"
 #include "Hooks.h"
+#include "MenuKeys.h"
 #include "Pictures.h"
 #include "PrintMode.h"
 #include "RunParts.h"
@@ -70,6 +74,7 @@ TMainForm::TMainForm()
     N1->addSeparator();
     Exit1 = N1->addAction(QStringLiteral("終了"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Exit1->setShortcutContext(Qt::ApplicationShortcut);
     EditMenu = MainMenu1->addMenu(QStringLiteral("編集"));
     Undo1 = EditMenu->addAction(QStringLiteral("元に戻す"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -92,6 +97,8 @@ TMainForm::TMainForm()
     N2 = Show1->addAction(QStringLiteral("コントロール"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
     N5 = N3->addAction(QStringLiteral("バージョン情報"));
+    InstallMenuKeys(MainMenu1,
+                    {{N1, Qt::Key_F}, {EditMenu, Qt::Key_E}, {Show1, Qt::Key_V}, {N3, Qt::Key_H}});
     Client = new TClientArea(this);
     setCentralWidget(Client);
     platform::PlaceWindow(this, 342, 108, 428, 466);
@@ -111,6 +118,7 @@ TMainForm::TMainForm()
     onClick(N2, &TMainForm::N2Click);
     onClick(N5, &TMainForm::N5Click);
     setAcceptDrops(true);
+    platform::CloseEvenUnderModalBox(this);
 
     hooks::ClientSize = [this] { return Client->size(); };
     hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect& changed) {
@@ -148,7 +156,7 @@ void TMainForm::N2Click()
 void TMainForm::N5Click()
 {
     // Opened inside a refresh, the box's loop would hold the worker: open it once it is free.
-    platform::HandOff::Instance().AfterServing([] { OKBottomDlg->exec(); });
+    platform::OpenWhenFree(OKBottomDlg, nullptr, [] { OKBottomDlg->exec(); });
 }
 
 void TMainForm::SaveImage1Click() { SavePictureAs(this); }
@@ -175,11 +183,13 @@ void TMainForm::dropEvent(QDropEvent* event)
     const QString path = DroppedFile(*event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    platform::Guarded([&path] { OpenDropped(path); });
+    platform::Guarded([&path] { OpenInNewProgram(path); });
 }
 
 void CreateWindows(WindowsOn on)
 {
+    ShowDesktopIdentity();
+    KeepToolkitSettingsInOwnFolder();
     MainForm = new TMainForm;
     SetForm1 = new TSetForm1;
     OKBottomDlg = new TOKBottomDlg;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "DeferredDialog.h"
 #include "DrawState.h"
 #include "ErrorBox.h"
 #include "Geometry.h"
@@ -357,9 +358,14 @@ void TSetForm1::Button1Click() { print::PrintPage(); }
 void TSetForm1::Button2Click()
 {
     // The click may be served inside a refresh: the dialog opens once the worker is free, so a
-    // figure being drawn goes on behind it.
-    platform::HandOff::Instance().AfterServing(
-        [this] { platform::GuardedUserAction([this] { print::ShowPrinterSetup(this); }); });
+    // figure being drawn goes on behind it. A print-mode click in the same refresh may have opened
+    // a document meanwhile, and the printer must never change under an open document.
+    const auto stillWanted = [this] {
+        return platform::Clickable(Button2) && !print::CurrentPrinter().Printing();
+    };
+    platform::OpenWhenFree(Button2, stillWanted, [this] {
+        platform::GuardedUserAction([this] { print::ShowPrinterSetup(this); });
+    });
 }
 
 void TSetForm1::AutoLimitClick()

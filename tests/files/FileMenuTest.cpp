@@ -2,7 +2,6 @@
 // which start the program anew as a process of its own.
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -11,12 +10,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <csignal>
 #include <optional>
 
 #include "FigureFiles.h"
 #include "FileMenu.h"
 #include "HandOff.h"
+#include "Processes.h"
 #include "ScriptFixture.h"
 #include "SettingsScript.h"
 
@@ -41,28 +40,6 @@ void AnswerFileDialog(const QString& path, const std::function<bool()>& ready = 
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
     });
     poll->start(5);
-}
-
-// The processes of the built program that were started with this one argument.
-std::vector<pid_t> ProgramsWith(const QString& argument)
-{
-    const QByteArray wanted =
-        QByteArray(GEARPEN_PROGRAM) + '\0' + QFile::encodeName(argument) + '\0';
-    std::vector<pid_t> found;
-    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        bool number = false;
-        const pid_t pid = processes.next().section('/', -1).toInt(&number);
-        QFile cmdline(processes.filePath() + "/cmdline");
-        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
-            found.push_back(pid);
-    }
-    return found;
-}
-
-void EndPrograms(const QString& argument)
-{
-    for (pid_t pid : ProgramsWith(argument)) ::kill(pid, SIGKILL);
 }
 
 class FileMenu : public ScriptFixture {
@@ -231,6 +208,28 @@ TEST_F(FileMenu, DroppedScriptOrSavedPictureStartsANewProgram)
     Drop(saved);
     EXPECT_TRUE(StartedWith(saved));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FileMenu, APictureWithoutScriptIsRefusedAlikeDroppedOpenedOrOnTheCommandLine)
+{
+    const QString plain = dir.filePath("plain.png");
+    ASSERT_TRUE(Plain(qRgb(1, 2, 3)).save(plain));
+    // Named like a script, it is still a picture, as a file manager sees it.
+    const QString named = dir.filePath("plain.txt");
+    ASSERT_TRUE(QFile::copy(plain, named));
+    Drop(plain);
+    AnswerFileDialog(named);
+    MainForm->OpenScript1->trigger();
+    StartScript(plain);
+    ASSERT_TRUE(WaitSuspended());
+    ASSERT_EQ(errors.size(), 3u);
+    const QString refusal = QStringLiteral("\"%1\" は設定のスクリプトを含む画像ではありません.");
+    EXPECT_EQ(errors[0].text, refusal.arg(plain));
+    EXPECT_EQ(errors[1].text, refusal.arg(named));
+    EXPECT_EQ(errors[2].text, refusal.arg(plain));
+    EXPECT_FALSE(DrawState.ScriptActive);
+    EXPECT_TRUE(ProgramsWith(plain).empty());
+    EXPECT_TRUE(ProgramsWith(named).empty());
 }
 
 TEST_F(FileMenu, DroppedFileWithNothingToRunIsReported)

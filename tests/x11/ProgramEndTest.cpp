@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DrawState.h"
+#include "ErrorBox.h"
 #include "Hooks.h"
 #include "Main.h"
 #include "PrintMode.h"
@@ -37,6 +38,9 @@ void CloseMainWindowByKeyboard()
     x11::Xdotool({"key", "alt+F4"});
 }
 
+// Closes it as its frame's close button does, which also works while a modal box is open.
+void CloseMainWindowByFrame() { x11::AskToClose(static_cast<std::uint32_t>(MainForm->winId())); }
+
 struct NestedWait {
     const char* name;
     void (*enter)();
@@ -56,28 +60,55 @@ const NestedWait kWaits[] = {
          SetForm1->ClearBtn->click();
      },
      CloseMainWindowByKeyboard},
-    // A modal box keeps the user's close from the main window; the close comes from the program.
-    {"the About box's loop", [] { MainForm->N5->trigger(); }, [] { MainForm->close(); }},
+    {"the About box's loop, closed by the program", [] { MainForm->N5->trigger(); },
+     [] { MainForm->close(); }},
+    // Qt itself drops a close request for a window under a modal box.
+    {"the About box's loop", [] { MainForm->N5->trigger(); }, CloseMainWindowByFrame},
+    {"an error box's loop", [] { platform::ShowErrorBox(QStringLiteral("失敗")); },
+     CloseMainWindowByFrame},
 };
+
+// The program as start-up makes it, in a process of its own: `act` runs from its message loop,
+// `then` 300 ms later. Returns only by the program's end.
+[[noreturn]] void RunProgram(void (*act)(), void (*then)())
+{
+    EndIfStillRunningAfter(std::chrono::seconds(10));
+    print::InstallPrintMode();
+    CreateWindows();
+    ShowMainWindow();
+    QTimer::singleShot(0, act);
+    QTimer::singleShot(300, then);
+    QApplication::exec();
+    std::fputs("left the message loop\n", stderr);
+    EndProgram();
+}
 
 TEST(ProgramEnd, ClosingTheMainWindowEndsTheProgramFromInsideANestedWait)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const NestedWait& wait : kWaits) {
         SCOPED_TRACE(wait.name);
-        EXPECT_EXIT(
-            {
-                EndIfStillRunningAfter(std::chrono::seconds(10));
-                print::InstallPrintMode();
-                CreateWindows();
-                ShowMainWindow();
-                QTimer::singleShot(0, wait.enter);
-                QTimer::singleShot(300, wait.close);
-                QApplication::exec();
-                std::fputs("left the message loop\n", stderr);
-                EndProgram();
-            },
-            ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(RunProgram(wait.enter, wait.close), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// Ctrl+Q as the X server delivers it, to the window the window manager made active.
+void PressCtrlQIn(QWidget* window)
+{
+    x11::Xdotool({"windowactivate", "--sync", QString::number(window->winId())});
+    x11::Xdotool({"key", "ctrl+q"});
+}
+
+TEST(ProgramEnd, CtrlQEndsTheProgramFromEitherWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<const char*, void (*)()> windows[] = {
+        {"main window", [] { PressCtrlQIn(MainForm); }},
+        {"control window", [] { PressCtrlQIn(SetForm1); }},
+    };
+    for (const auto& [name, press] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(RunProgram([] {}, press), ::testing::ExitedWithCode(0), "");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ScratchConfig.h"
 #include "XServer.h"
 
 int main(int argc, char** argv)
@@ -24,10 +25,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    const auto config = UseScratchConfigFolder();
+    // The tests answer Qt's own file dialog through its widgets; a desktop's own dialog (the
+    // portal, the GTK theme a desktop may set) is another toolkit's, or another process.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // Never destroyed, as in the program, which ends without tearing Qt down.
     new QApplication(argc, argv);
     const int result = RUN_ALL_TESTS();
     x11::StopServer();
+    if (config) config->remove();
     std::fflush(nullptr);
     std::_Exit(result);
 }

@@ -88,8 +88,9 @@ using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&free)>
 
 PropertyReply Property(xcb_window_t window, const char* name)
 {
+    // Up to 4 MB: a window's icons at several sizes are long.
     auto cookie = xcb_get_property(Connection(), 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY,
-                                   0, 1024);
+                                   0, 1 << 20);
     return PropertyReply(xcb_get_property_reply(Connection(), cookie, nullptr), &free);
 }
 
@@ -193,6 +194,34 @@ QImage Grab(std::uint32_t window)
     const QImage view(xcb_get_image_data(image.get()), geometry->width, geometry->height,
                       geometry->width * 4, QImage::Format_RGB32);
     return view.copy();
+}
+
+QPoint FramePosition(std::uint32_t window)
+{
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
+        xcb_translate_coordinates_reply(
+            Connection(), xcb_translate_coordinates(Connection(), window, Root(), 0, 0), nullptr),
+        &free);
+    const std::vector<std::uint32_t> frame = Property32(window, "_NET_FRAME_EXTENTS");
+    if (!origin || frame.size() != 4) return {};
+    return QPoint(origin->dst_x - static_cast<int>(frame[0]),
+                  origin->dst_y - static_cast<int>(frame[2]));
+}
+
+void AskToClose(std::uint32_t window)
+{
+    // EWMH: a _NET_CLOSE_WINDOW message to the root; the manager sends the client its
+    // WM_DELETE_WINDOW.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_CLOSE_WINDOW");
+    message.data.data32[1] = 2;  // from a pager or task bar: the user's own request
+    xcb_send_event(Connection(), 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(Connection());
 }
 
 pid_t Spawn(const QStringList& command)

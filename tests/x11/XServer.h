@@ -7,6 +7,7 @@
 // finding a program's window, reading a property, taking a window's picture, real input.
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,6 +28,11 @@ std::uint32_t FindWindow(pid_t pid, const QString& title);
 std::vector<std::uint32_t> Property32(std::uint32_t window, const char* name);
 // What the server shows in the window's area now.
 QImage Grab(std::uint32_t window);
+
+// Where the window manager framed the window: its frame's outer top-left on the screen.
+QPoint FramePosition(std::uint32_t window);
+// Asks the window manager to close the window, as its frame's close button or a task bar does.
+void AskToClose(std::uint32_t window);
 
 // Runs xdotool with these arguments and waits for it: input as the X server gets it from a user.
 bool Xdotool(const QStringList& arguments);
