@@ -1,7 +1,5 @@
 #include "Script.h"
 
-#include <QFile>
-
 #include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
@@ -23,7 +21,7 @@ void InstallScript()
 {
     hooks::OpenScript = [](const std::string& path) {
         // A PNG saved by the program draws its figure again from the script it carries.
-        if (auto embedded = EmbeddedScript(QFile::decodeName(QByteArray::fromStdString(path))))
+        if (auto embedded = EmbeddedScript(path))
             return TheScriptFile().OpenBytes(std::move(*embedded), path);
         return TheScriptFile().Open(path);
     };
