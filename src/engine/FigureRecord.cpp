@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
+#include <algorithm>
 
 FigureRecord::FigureRecord(std::size_t maxBytes) : maxBytes_(maxBytes) { layers_.emplace_back(); }
 
@@ -17,23 +17,24 @@ void FigureRecord::Clear(Color background)
     closedLayerBytes_ = 0;
 }
 
-bool FigureRecord::HasRoom()
-{
-    if (complete_ && closedLayerBytes_ + layers_.back().strokes.Bytes() > maxBytes_)
-        complete_ = false;
-    return complete_;
-}
+std::size_t FigureRecord::Room() const { return maxBytes_ - std::min(maxBytes_, closedLayerBytes_); }
 
+// Once something is left out, the record stays incomplete until the next clear.
 void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
 {
-    if (HasRoom()) layers_.back().strokes.Add(color, width, from, to);
+    if (complete_ && !layers_.back().strokes.Add(color, width, from, to, Room())) complete_ = false;
 }
 
 void FigureRecord::AddMessage(const QString& text, QPoint at)
 {
-    if (!HasRoom()) return;
+    if (!complete_) return;
+    const std::size_t layerBytes = layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
+    if (layerBytes > Room()) {
+        complete_ = false;
+        return;
+    }
     layers_.back().message = FigureMessage{text, at, background_};
-    closedLayerBytes_ += layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
+    closedLayerBytes_ += layerBytes;
     layers_.emplace_back();
 }
 

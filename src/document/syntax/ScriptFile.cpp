@@ -26,7 +26,9 @@ bool ClearNonBlocking(int fd)
 
 }  // namespace
 
-ScriptFile::ScriptFile() : buffer_(kBufferSize) {}
+ScriptFile::ScriptFile(std::size_t maxLineBytes) : buffer_(kBufferSize), maxLineBytes_(maxLineBytes)
+{
+}
 
 ScriptFile::~ScriptFile()
 {
@@ -51,7 +53,7 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
         return false;
     }
     memoryRead_ = false;
-    lines_.emplace(static_cast<ByteSource&>(*this));
+    lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return true;
 }
 
@@ -78,7 +80,7 @@ bool ScriptFile::Open(const std::string& path) noexcept
         return false;
     }
     fd_ = fd;
-    lines_.emplace(static_cast<ByteSource&>(*this));
+    lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return true;
 }
 
