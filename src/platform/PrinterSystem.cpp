@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -15,13 +16,20 @@
 
 namespace platform {
 
+// While it paints a polyline Qt holds about 60 bytes a point of it; a long one goes in pieces.
+constexpr std::size_t kPolylinePiece = 64 * 1024;
+
 void PlayPage(QPainter& painter, const Page& page)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Wide pens join round, so a polyline inks what its segments with round ends would.
+    // Wide pens join round, so a polyline inks what its segments with round ends would, and so
+    // do pieces that meet at a point.
     page.ForEachPolyline([&painter](Color color, int width, std::span<const QPoint> points) {
         painter.setPen(MakePen(color, width));
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        for (std::size_t begin = 0; begin + 1 < points.size(); begin += kPolylinePiece - 1) {
+            const std::size_t count = std::min(kPolylinePiece, points.size() - begin);
+            painter.drawPolyline(points.data() + begin, static_cast<int>(count));
+        }
     });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PrinterRecorder.h"
+#include "Canvas.h"
 #include "PrinterSystem.h"
 
 using platform::Page;
@@ -72,6 +73,32 @@ TEST(PlayPage, LineOfNoLengthDrawsNothing)
                        PageOf({{kBlack, 8, {50, 50}, {50, 50}}, {kBlack, 1, {60, 60}, {60, 60}}}));
     painter.end();
     EXPECT_TRUE(picture.boundingRect().isEmpty()) << picture.boundingRect().width();
+}
+
+// A polyline of more points than Qt is given at once inks what it would as one.
+TEST(PlayPage, LongPolylineInksAsOne)
+{
+    for (const int width : {1, 8}) {
+        platform::Page page;
+        std::vector<QPoint> points{{10, 10}};
+        for (int i = 1; i < 150000; ++i) {
+            points.emplace_back(10 + (i * 7) % 80, 10 + (i * 13) % 80);
+            page.Add(kBlack, width, points[i - 1], points[i]);
+        }
+        QImage played(100, 100, QImage::Format_RGB32), whole = played;
+        played.fill(Qt::white);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&played);
+            platform::PlayPage(painter, page);
+        }
+        {
+            QPainter painter(&whole);
+            painter.setPen(platform::MakePen(kBlack, width));
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+        EXPECT_EQ(played, whole) << width;
+    }
 }
 
 TEST(PlayPage, EachLineHasItsOwnPen)
