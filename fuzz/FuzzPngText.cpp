@@ -38,7 +38,7 @@ void ExpectRoundTrip(std::string_view png, const PngTextChunk& text)
     try {
         written = WithPngText(png, kKey, text);
     } catch (const std::logic_error&) {
-        return;  // no PNG the writer takes (invalid_argument), or text past the bound (length_error)
+        return;  // no PNG the writer takes, or text past the bound
     }
     const std::optional<PngTextChunk> read = Read(written);
     if (!read || read->encoding != text.encoding || read->bytes != text.bytes) __builtin_trap();

@@ -78,8 +78,8 @@ bool FileWriter::commit()
     if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
     // After EINTR the descriptor is released all the same on Linux.
     if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR && error_ == 0) Fail(errno);
-    if (error_ == 0 &&
-        ::renameat(target_.Folder(), temporary_.c_str(), target_.Folder(), target_.Name().c_str()) != 0)
+    const int folder = target_.Folder();
+    if (error_ == 0 && ::renameat(folder, temporary_.c_str(), folder, target_.Name().c_str()) != 0)
         Fail(errno);
     QIODevice::close();
     if (error_ != 0) {

@@ -31,7 +31,10 @@ void AppendBigEndian(std::string& out, std::uint32_t value)
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
 }
 
-bool IsTextType(std::string_view type) { return type == "tEXt" || type == "zTXt" || type == "iTXt"; }
+bool IsTextType(std::string_view type)
+{
+    return type == "tEXt" || type == "zTXt" || type == "iTXt";
+}
 
 std::uint32_t Crc(std::string_view type, std::string_view data)
 {
@@ -228,8 +231,8 @@ std::string Chunk(std::string_view type, std::string_view data)
 
 std::string TextChunk(std::string_view keyword, const PngTextChunk& text)
 {
-    if (text.bytes.size() > kMaxEmbeddedScriptBytes)
-        throw std::length_error("text beyond what is read back");
+    constexpr char kBeyond[] = "text beyond what is read back";
+    if (text.bytes.size() > kMaxEmbeddedScriptBytes) throw std::length_error(kBeyond);
     std::string data(keyword);
     data += '\0';
     const bool latin1 = text.encoding == PngTextChunk::Encoding::Latin1;
@@ -243,7 +246,7 @@ std::string TextChunk(std::string_view keyword, const PngTextChunk& text)
         data += '\0';
     }
     data += Deflate(text.bytes);
-    if (data.size() > kMaxEmbeddedScriptBytes) throw std::length_error("text beyond what is read back");
+    if (data.size() > kMaxEmbeddedScriptBytes) throw std::length_error(kBeyond);
     return Chunk(latin1 ? "zTXt" : "iTXt", data);
 }
 

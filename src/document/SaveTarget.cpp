@@ -62,7 +62,8 @@ int OpenSubfolder(int folder, const std::string& name, const QString& shown)
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int error = errno;
     struct stat status {};
-    const bool link = fd < 0 && ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+    const bool link = fd < 0 &&
+                      ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                       S_ISLNK(status.st_mode);
     ::close(folder);
     if (link) RefuseLink(shown);

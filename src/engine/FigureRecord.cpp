@@ -17,7 +17,10 @@ void FigureRecord::Clear(Color background)
     closedLayerBytes_ = 0;
 }
 
-std::size_t FigureRecord::Room() const { return maxBytes_ - std::min(maxBytes_, closedLayerBytes_); }
+std::size_t FigureRecord::Room() const
+{
+    return maxBytes_ - std::min(maxBytes_, closedLayerBytes_);
+}
 
 // Once something is left out, the record stays incomplete until the next clear.
 void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)

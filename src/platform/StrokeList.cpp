@@ -17,14 +17,14 @@ bool StrokeList::MakeRoom(std::size_t runs, std::size_t points, std::size_t maxB
     if (bytes() > maxBytes) return false;
     // Twice the capacity, or what the bound leaves.
     if (neededRuns > runs_.capacity()) {
-        runCapacity = std::max(neededRuns, std::min(2 * runs_.capacity(),
-                                                    runCapacity + (maxBytes - bytes()) / sizeof(Run)));
+        const std::size_t left = (maxBytes - bytes()) / sizeof(Run);
+        runCapacity = std::max(neededRuns, std::min(2 * runs_.capacity(), runCapacity + left));
         runs_.reserve(runCapacity);
     }
     if (neededPoints > points_.capacity()) {
-        pointCapacity = std::max(
-            neededPoints,
-            std::min(2 * points_.capacity(), pointCapacity + (maxBytes - bytes()) / sizeof(QPoint)));
+        const std::size_t left = (maxBytes - bytes()) / sizeof(QPoint);
+        pointCapacity =
+            std::max(neededPoints, std::min(2 * points_.capacity(), pointCapacity + left));
         points_.reserve(pointCapacity);
     }
     return true;

@@ -124,7 +124,8 @@ void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.file; }
 TEST_P(HostilePng, GivesTheChunkOrNothingWithinTheBound)
 {
     std::optional<PngTextChunk> read;
-    const std::size_t peak = PeakMemoryGrowth([&] { read = ReadPngText(Hostile(GetParam().file), kKey); });
+    const std::size_t peak =
+        PeakMemoryGrowth([&] { read = ReadPngText(Hostile(GetParam().file), kKey); });
     EXPECT_LE(peak, kMemoryAllowed);
     ASSERT_EQ(read.has_value(), GetParam().script.has_value());
     if (!read) return;
@@ -162,8 +163,8 @@ TEST_F(PngText, BoundHoldsForTheStoredAndTheInflatedText)
     EXPECT_FALSE(ReadPngText(Write(stored(text + 'a')), kKey));
 
     const std::string inflated(kMaxEmbeddedScriptBytes, 'b');
-    EXPECT_EQ(ReadPngText(Write(WithPngText(png, kKey, {Encoding::Latin1, inflated})), kKey).value().bytes,
-              inflated);
+    const std::string full = WithPngText(png, kKey, {Encoding::Latin1, inflated});
+    EXPECT_EQ(ReadPngText(Write(full), kKey).value().bytes, inflated);
     EXPECT_THROW(WithPngText(png, kKey, {Encoding::Latin1, inflated + 'b'}), std::length_error);
 }
 

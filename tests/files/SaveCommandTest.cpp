@@ -34,8 +34,9 @@ std::map<QString, QByteArray> Tree(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        tree[path] = it.fileInfo().isSymLink() ? "-> " + QFile::encodeName(it.fileInfo().symLinkTarget())
-                                               : Head(path, 1 << 20);
+        const QFileInfo info = it.fileInfo();
+        tree[path] = info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
+                                      : Head(path, 1 << 20);
     }
     return tree;
 }
@@ -99,7 +100,8 @@ TEST_F(SaveCommand, WorksInAFolderWhoseNameIsNotUtf8)
 {
     const std::string folder = ForeignFolder(dir);
     const std::string script = folder + "/script.txt";
-    std::ofstream(script, std::ios::binary) << "N1=90\r\nSTART\r\nSAVE=x.png\r\nSAVE=\x90\x7d.bmp\r\n";
+    std::ofstream(script, std::ios::binary)
+        << "N1=90\r\nSTART\r\nSAVE=x.png\r\nSAVE=\x90\x7d.bmp\r\n";
     DrawState.ScriptActive = true;
     DrawState.ScriptFileName = script;
     Thread1->Resume();
@@ -129,7 +131,15 @@ TEST_F(SaveCommand, PngSavedInAFolderWhoseNameIsNotUtf8DrawsItsFigureAgain)
 
 // What a refusal needs around the script: a subfolder, a link out of the folder, a folder where
 // the file would go.
-enum class Setup { Nothing, Subfolder, LinkedFolder, LinkedFile, DanglingLink, Folder, FileAsFolder };
+enum class Setup {
+    Nothing,
+    Subfolder,
+    LinkedFolder,
+    LinkedFile,
+    DanglingLink,
+    Folder,
+    FileAsFolder,
+};
 
 struct BadName {
     const char* name;

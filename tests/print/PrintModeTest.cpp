@@ -324,12 +324,14 @@ TEST_P(PrintNotice, IsShownAndPrintModeGoesOnOnANewPage)
     UseRecorder(kA4At600, GetParam().maxPageBytes);
     recorder->sendSlowly = GetParam().sendSlowly;
     std::vector<QString> shown;
-    platform::SetErrorBoxSink([&shown](const QString&, const QString& text) { shown.push_back(text); });
+    platform::SetErrorBoxSink(
+        [&shown](const QString&, const QString& text) { shown.push_back(text); });
     print::PrintModeOn();
     for (int x = 0; x < 100; ++x) Segment(x, 0, x + 1, 0);
     print::PrintPage();
     platform::SetErrorBoxSink(nullptr);
-    EXPECT_EQ(shown, std::vector<QString>{platform::ErrorBoxText(QString::fromUtf8(GetParam().text))});
+    const QString notice = platform::ErrorBoxText(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(shown, std::vector<QString>{notice});
     EXPECT_TRUE(DrawState.PrintMode);
     EXPECT_TRUE(DocumentOpen());
     EXPECT_EQ(recorder->printed.size(), 1u);

@@ -181,7 +181,8 @@ TEST_F(PrinterDocument, PageStopsAtItsBoundAndPrintsWhatItHolds)
     const std::size_t kept = recorder->printed[0].size();
     EXPECT_GE(kept, kBound / sizeof(QPoint) - 10);
     EXPECT_LT(kept, 2000u);
-    EXPECT_EQ(recorder->printed[0].back().to, QPoint(static_cast<int>(kept), 0)) << "the first ones";
+    EXPECT_EQ(recorder->printed[0].back().to, QPoint(static_cast<int>(kept), 0))
+        << "the first ones";
 
     printer->BeginDoc();
     printer->LineTo(0, 5);

@@ -118,7 +118,7 @@ TEST_P(LongLine, KeepsItsMeaningInBothChunkings)
     const std::vector<std::string> whole = WholeLines(GetParam().data);
     MemorySource memory(GetParam().data);
     ByteByByteSource bytes(GetParam().data);
-    for (ByteSource* source : {static_cast<ByteSource*>(&memory), static_cast<ByteSource*>(&bytes)}) {
+    for (ByteSource* source : std::initializer_list<ByteSource*>{&memory, &bytes}) {
         LineSplitter splitter(*source, kBound);
         std::vector<std::string> lines;
         while (!splitter.AtEnd()) lines.push_back(splitter.ReadLine());

@@ -97,8 +97,9 @@ TEST_F(ScriptFileTest, LineBeyondTheBoundKeepsItsValueAndTheNextLine)
 TEST_F(ScriptFileTest, SparseFileOfGigabytesIsOneShortLine)
 {
     const fs::path shared = "/dev/shm";
-    elsewhere_ = (fs::is_directory(shared) && ::access(shared.c_str(), W_OK) == 0 ? shared : folder_) /
-                 ("gearpen-sparse-" + std::to_string(::getpid()) + ".txt");
+    const bool tmpfs = fs::is_directory(shared) && ::access(shared.c_str(), W_OK) == 0;
+    elsewhere_ =
+        (tmpfs ? shared : folder_) / ("gearpen-sparse-" + std::to_string(::getpid()) + ".txt");
     const int fd = ::open(elsewhere_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0) << std::strerror(errno);
     const bool sparse = ::ftruncate(fd, std::int64_t{8} << 30) == 0;
