@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A Ctrl-Z still ends the data inside a line beyond the bound.
 TEST(LongLineEnd, IsAtCtrlZ)
 {
-    MemorySource source(Times(40, 'x') + "\x1A" + "N1=5\r\n");
+    const std::string data = Times(40, 'x') + "\x1A" + "N1=5\r\n";
+    MemorySource source(data);
     LineSplitter splitter(source, kBound);
     ASSERT_FALSE(splitter.AtEnd());
     EXPECT_LE(splitter.ReadLine().size(), kBound + 1);

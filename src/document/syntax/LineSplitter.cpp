@@ -30,15 +30,19 @@ std::size_t FirstNonBlank(std::string_view bytes)
     return at;
 }
 
+std::size_t Find(char c, std::string_view bytes)
+{
+    const void* found = std::memchr(bytes.data(), c, bytes.size());
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+                 : std::string_view::npos;
+}
+
 // Where the line stops: the first CR or Ctrl-Z, or npos.
 std::size_t LineStop(std::string_view bytes)
 {
-    const auto at = [&](char c) {
-        const void* found = std::memchr(bytes.data(), c, bytes.size());
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
-                     : std::string_view::npos;
-    };
-    return std::min(at('\r'), at(kEndOfFile));
+    const std::size_t lineEnd = Find('\r', bytes);
+    const std::size_t dataEnd = Find(kEndOfFile, bytes.substr(0, lineEnd));
+    return dataEnd != std::string_view::npos ? dataEnd : lineEnd;
 }
 
 }  // namespace
