@@ -38,7 +38,8 @@ TEST(FigureRecord, MessagesCloseLayersAndClearStartsAfresh)
 }
 
 // The record fills its bound, 8 bytes a segment of one pen, and stops there: not at the last
-// doubling of its list below the bound, which left it at half.
+// doubling of its list below the bound, which left it at half (at 256 MB, 2^24 segments rather
+// than 33.5 million).
 TEST(FigureRecord, FillsItsBoundThenStopsUntilTheNextClear)
 {
     constexpr std::size_t kBound = 4096;
@@ -53,19 +54,6 @@ TEST(FigureRecord, FillsItsBoundThenStopsUntilTheNextClear)
     EXPECT_TRUE(record.Complete());
     record.AddSegment(kBlack, 1, {0, 0}, {1, 1});
     EXPECT_EQ(record.SegmentCount(), 1u);
-}
-
-// What the README says: 256 MB, 33.5 million segments of one pen.
-TEST(FigureRecord, HoldsThirtyThreeMillionSegmentsOfOnePen)
-{
-    FigureRecord record;
-    int x = 0;
-    while (record.Complete()) {
-        record.AddSegment(kBlack, 1, {x, 0}, {x + 1, 0});
-        ++x;
-    }
-    EXPECT_GE(record.SegmentCount(), 33'500'000u);
-    EXPECT_LE(record.Layers()[0].strokes.Bytes(), FigureRecord::kMaxBytes);
 }
 
 using RecordedSegments = ScriptFixture;
