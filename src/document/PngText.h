@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
-// The bound on the text chunk read, both as stored and once inflated. A picture's script is its
-// settings and what was done since its last clear, a few hundred bytes a step; even a picture
-// made over a whole day stays far below it, and no more than this is ever held for a file.
+// The bound on the text chunk read, both as stored and once inflated, and so on what reading a
+// file may hold. A picture's script is its settings and the history of what was done since its
+// last clear; the largest history a user can make is far smaller, so a larger chunk is none of
+// ours.
 inline constexpr std::size_t kMaxEmbeddedScriptBytes = std::size_t{16} << 20;
 
 struct PngTextChunk {

@@ -61,23 +61,28 @@ TEST_F(SaveCommand, EveryTypeByItsExtensionBesideTheScript)
     EXPECT_FALSE(QFile::exists("a.png"));
 }
 
-// A gallery script run again replaces its own pictures; a private file stays private. The first
-// run is a program of its own, since a process runs one script.
+// A gallery script run again replaces its own pictures; a private file stays private. The second
+// run is a program of its own, since a process runs one script, started last, since the thread
+// sanitizer allows no new thread after a process is started.
 TEST_F(SaveCommand, RunAgainReplacesTheFilesItMadeKeepingTheirPermissions)
 {
-    const std::string script = "N1=100\r\nSTART\r\nSAVE=a.png\r\nSAVE=b.svg\r\nSAVE=done.bmp\r\n";
-    ASSERT_TRUE(RunProgramUntil({WriteScript(script)}, dir.filePath("done.bmp")));
-    const QByteArray path = QFile::encodeName(dir.filePath("a.png"));
-    ASSERT_EQ(::chmod(path.constData(), 0600), 0);
-    SetForm1->Hasu2->SetPosition(33);  // another figure, so the files change
-    ASSERT_TRUE(RunScriptFile(script));
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(DifferingPixels(QImage(dir.filePath("a.png")).convertToFormat(QImage::Format_RGB32),
-                              DrawingBitmap->Image()), 0);
+    ASSERT_TRUE(RunScriptFile("N1=100\r\nSTART\r\nSAVE=a.png\r\nSAVE=b.svg\r\nSAVE=done.bmp\r\n"));
+    ASSERT_TRUE(errors.empty());
+    const QString png = dir.filePath("a.png");
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("not the picture");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(png).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::remove(dir.filePath("done.bmp")));
+    ASSERT_TRUE(RunProgramUntil({scriptPath}, dir.filePath("done.bmp")));
+    EXPECT_FALSE(QImage(png).isNull());
     struct stat status {};
-    ASSERT_EQ(::stat(path.constData(), &status), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(png).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.png", "b.svg", "done.bmp", "script.txt"}));
 }
 
 // The file system's bytes of a folder whose name is not UTF-8.

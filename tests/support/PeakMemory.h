@@ -10,6 +10,13 @@
 
 namespace peak_memory {
 
+// The thread sanitizer holds shadow memory of some four times what the program touches.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr std::size_t kShare = 5;
+#else
+inline constexpr std::size_t kShare = 1;
+#endif
+
 // VmHWM or VmRSS of /proc/self/status, in bytes.
 inline std::size_t StatusField(const std::string& field)
 {
@@ -30,5 +37,5 @@ std::size_t PeakMemoryGrowth(Call call)
     const std::size_t before = peak_memory::StatusField("VmRSS");
     call();
     const std::size_t peak = peak_memory::StatusField("VmHWM");
-    return peak > before ? peak - before : 0;
+    return peak > before ? (peak - before) / peak_memory::kShare : 0;
 }
