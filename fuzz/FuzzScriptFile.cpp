@@ -67,7 +67,8 @@ bool SameMeaning(const std::string& kept, const std::string& whole, std::size_t 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    const std::size_t bound = 2 + data[0];
+    // Longer than any command's key, as the reader's own bound is by far.
+    const std::size_t bound = 16 + data[0];
     const std::string bytes = FileOf(data + 1, size - 1);
     const MemoryFile memory(bytes);
     ScriptFile file(bound);

@@ -18,7 +18,8 @@ inline constexpr std::size_t kMaxLineBytes = std::size_t{4} << 20;
 // form, its value and whether it has one (ClassifyLine), and holds at most about the bound. Of a
 // blank run at the start one byte stays; then the first bytes up to the bound, the first "=" and
 // the value's bytes after it, wherever they are; of the rest only whether it holds anything but
-// blanks. A key cut at the bound is longer than any command's, and names none.
+// blanks. A key cut at the bound is longer than any command's, and names none: the bound must be
+// longer than those.
 class LineSplitter {
 public:
     explicit LineSplitter(ByteSource& source, std::size_t maxLineBytes = kMaxLineBytes)
