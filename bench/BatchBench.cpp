@@ -107,17 +107,13 @@ void EncodeDefaultFigure(benchmark::State& state, bool fast)
     SetUpDefaultFigure(30);
     DrawWholeFigure();
     const QImage picture = DrawingBitmap->Image().copy();
-    const QByteArray script = QByteArray::fromStdString(SettingsScript());
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        if (fast) {
-            WriteFastPng(buffer, picture, "gearpen-script", script);
-        } else {
-            QImage withText = picture;
-            withText.setText("gearpen-script", QString::fromLatin1(script));
-            QImageWriter(&buffer, "png").write(withText);
-        }
+        if (fast)
+            WriteFastPng(buffer, picture);
+        else
+            QImageWriter(&buffer, "png").write(picture);
         state.counters["bytes"] = static_cast<double>(buffer.size());
     }
 }

@@ -17,11 +17,14 @@ namespace {
 class MeasuringDevice : public platform::PrintDevice {
 public:
     platform::PageMetrics Open() override { return {4961, 7016, 600}; }
-    void Print(const platform::Page& page) override
+    platform::PrintResult Print(std::shared_ptr<const platform::Page> page) override
     {
-        bytes = page.Bytes();
-        segments = page.SegmentCount();
+        bytes = page->Bytes();
+        segments = page->SegmentCount();
+        return platform::PrintResult::Printed;
     }
+    bool Sending() override { return false; }
+    bool FinishSending(std::chrono::milliseconds) override { return true; }
     bool ShowSetupDialog(QWidget*) override { return false; }
 
     std::size_t bytes = 0;

@@ -1,9 +1,8 @@
 // Reads arbitrary files through the script file reader and checks every line against a plain
 // reading of the line rules. The input describes the file as runs of one byte, so that small
-// inputs make huge lines and put CR, LF, Ctrl-Z and NUL on both sides of the reader's chunks.
-
-#include <sys/mman.h>
-#include <unistd.h>
+// inputs make huge lines and put CR, LF, Ctrl-Z and NUL on both sides of the reader's chunks. Its
+// first byte sets a small bound on the bytes of a line kept, so that lines beyond it are common:
+// those must read as the whole line reads.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "MemoryFile.h"
 #include "ScriptFile.h"
+#include "ScriptLine.h"
 
 namespace {
 
@@ -49,37 +50,36 @@ std::vector<std::string> ExpectedLines(std::string_view file)
     return lines;
 }
 
-// The file as a regular file in memory, reached by a path.
-class MemoryFile {
-public:
-    explicit MemoryFile(std::string_view bytes) : fd_(memfd_create("script", MFD_CLOEXEC))
-    {
-        if (fd_ < 0) __builtin_trap();
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) __builtin_trap();
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    ~MemoryFile() { close(fd_); }
-    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-private:
-    int fd_;
-};
+// What the reader gives for a line beyond the bound means what the whole line means; a key cut at
+// the bound is longer than any command's.
+bool SameMeaning(const std::string& kept, const std::string& whole, std::size_t bound)
+{
+    if (whole.size() <= bound) return kept == whole;
+    const ScriptLine a = ClassifyLine(kept), b = ClassifyLine(whole);
+    const bool keys = a.key == b.key || (a.key.size() >= bound - 1 && b.key.size() >= bound - 1 &&
+                                         a.key.compare(0, bound - 1, b.key, 0, bound - 1) == 0);
+    return a.form == b.form && a.hasValue == b.hasValue && a.value == b.value && keys &&
+           kept.size() <= bound + kMaxValueBytes + 2;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string bytes = FileOf(data, size);
+    if (size == 0) return 0;
+    // Longer than any command's key, as the reader's own bound is by far.
+    const std::size_t bound = 16 + data[0];
+    const std::string bytes = FileOf(data + 1, size - 1);
     const MemoryFile memory(bytes);
-    ScriptFile file;
+    ScriptFile file(bound);
     if (!file.Open(memory.Path())) __builtin_trap();
     std::vector<std::string> lines;
     while (!file.AtEnd()) lines.push_back(file.ReadLine());
     if (!file.AtEnd() || !file.ReadLine().empty()) __builtin_trap();
     file.Close();
-    if (lines != ExpectedLines(bytes)) __builtin_trap();
+    const std::vector<std::string> expected = ExpectedLines(bytes);
+    if (lines.size() != expected.size()) __builtin_trap();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!SameMeaning(lines[i], expected[i], bound)) __builtin_trap();
     return 0;
 }

@@ -109,8 +109,7 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t size)
 void Flush(png_structp) {}
 
 // libpng reports an error by a long jump back here: everything with a destructor is made before.
-bool WriteRows(png_structp png, png_infop info, const QImage& picture, PaletteRows* palette,
-               png_textp text)
+bool WriteRows(png_structp png, png_infop info, const QImage& picture, PaletteRows* palette)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     const auto width = png_uint_32(picture.width());
@@ -123,7 +122,6 @@ bool WriteRows(png_structp png, png_infop info, const QImage& picture, PaletteRo
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
-    png_set_text(png, info, text, 1);
     // The figures are mostly runs of one background colour, which filters would only break up.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     // zlib's usual matching, not its run-length strategy, which finds runs of single bytes only
@@ -146,20 +144,12 @@ bool WriteRows(png_structp png, png_infop info, const QImage& picture, PaletteRo
 
 }  // namespace
 
-bool WriteFastPng(QIODevice& device, const QImage& picture, const char* key,
-                  const QByteArray& text)
+bool WriteFastPng(QIODevice& device, const QImage& picture)
 {
     const QImage rgb = picture.format() == QImage::Format_RGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
     std::optional<PaletteRows> palette = AsPalette(rgb);
-    QByteArray keyBytes(key);
-    QByteArray textBytes(text);
-    png_text chunk{};
-    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
-    chunk.key = keyBytes.data();
-    chunk.text = textBytes.data();
-    chunk.text_length = std::size_t(textBytes.size());
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -167,7 +157,7 @@ bool WriteFastPng(QIODevice& device, const QImage& picture, const char* key,
     bool written = false;
     if (info) {
         png_set_write_fn(png, &device, WriteBytes, Flush);
-        written = WriteRows(png, info, rgb, palette ? &*palette : nullptr, &chunk);
+        written = WriteRows(png, info, rgb, palette ? &*palette : nullptr);
     }
     png_destroy_write_struct(&png, &info);
     return written;

@@ -1,18 +1,23 @@
 #include "FigureFiles.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStringList>
 #include <functional>
 
 #include "FastPng.h"
 #include "FigureRecord.h"
+#include "FileWriter.h"
 #include "History.h"
 #include "HistoryScript.h"
+#include "HistoryText.h"
 #include "Pictures.h"
+#include "PngText.h"
+#include "SaveTarget.h"
 #include "SettingsScript.h"
+#include "ShiftJis.h"
 #include "VectorFigure.h"
 
 namespace {
@@ -20,33 +25,93 @@ namespace {
 const QStringList kPictureTypes = {"png", "jpg", "jpeg", "bmp"};
 const QStringList kVectorTypes = {"svg", "pdf"};
 constexpr int kJpegQuality = 95;
-
 PngWriting pngWriting = PngWriting::Smallest;
 
 QString Suffix(const QString& path) { return QFileInfo(path).suffix().toLower(); }
 
-[[noreturn]] void Fail(const QString& path, const QString& reason)
+[[noreturn]] void Fail(const SaveTarget& target, const QString& reason)
 {
-    throw FigureFileError(QStringLiteral("\"%1\" を保存できません: %2").arg(path, reason));
+    throw FigureFileError::CannotSave(target.Shown(), reason);
 }
 
-// Writes through a temporary file that replaces the named one only when complete. `write` gives
+// Writes through a temporary file that replaces the target only when complete. `write` gives
 // what went wrong, or nothing.
-void WriteFile(const QString& path, const std::function<QString(QSaveFile&)>& write)
+void WriteFile(const SaveTarget& target, const std::function<QString(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
+    FileWriter file(target);
+    if (!file.open(QIODevice::WriteOnly)) Fail(target, file.errorString());
     const QString error = write(file);
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        Fail(path, error);
-    }
-    if (!file.commit()) Fail(path, file.errorString());
+    // The file's own failure names the cause (a full disk) where a writer would only say that
+    // something went wrong.
+    if (file.Failed()) Fail(target, file.errorString());
+    if (!error.isEmpty()) Fail(target, error);
+    if (!file.commit()) Fail(target, file.errorString());
 }
 
-QString ErrorOf(QSaveFile& file, bool written) { return written ? QString() : file.errorString(); }
+QString ErrorOf(QIODevice& file, bool written) { return written ? QString() : file.errorString(); }
+
+QString Written(QIODevice& file, std::string_view bytes)
+{
+    const auto size = static_cast<qint64>(bytes.size());
+    return ErrorOf(file, file.write(bytes.data(), size) == size);
+}
 
 QString TypeList(const QStringList& types) { return types.join(QStringLiteral(", ")); }
+
+bool IsPictureType(const QString& suffix) { return kPictureTypes.contains(suffix); }
+bool IsVectorType(const QString& suffix) { return kVectorTypes.contains(suffix); }
+
+// The picture's script as a text chunk: UTF-8 text, which tools show as it is, where the script's
+// Shift-JIS decodes to text and back exactly; else its bytes as they are.
+PngTextChunk ScriptChunk(std::string script)
+{
+    if (const std::optional<QString> text = HistoryAsText(script))
+        return {PngTextChunk::Encoding::Utf8, text->toStdString()};
+    return {PngTextChunk::Encoding::Latin1, std::move(script)};
+}
+
+// The picture with its script in its text chunk.
+QString WritePng(QIODevice& file, const QImage& picture)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (pngWriting == PngWriting::Fastest) {
+        if (!WriteFastPng(png, picture)) return png.errorString();
+    } else {
+        QImageWriter writer(&png, "png");
+        if (!writer.write(picture)) return writer.errorString();
+    }
+    return Written(file, WithPngText(png.data().toStdString(), kScriptKey,
+                                     ScriptChunk(PictureScript())));
+}
+
+void SavePictureTo(const SaveTarget& target)
+{
+    if (!IsPictureType(target.Suffix()))
+        Fail(target, QStringLiteral("画像の種類は %1 です").arg(TypeList(kPictureTypes)));
+    const QImage& picture = DrawingBitmap->Image();
+    WriteFile(target, [&](QIODevice& file) {
+        if (target.Suffix() == "png") return WritePng(file, picture);
+        QImageWriter writer(&file, target.Suffix().toLatin1());
+        // Only JPEG: for PNG the quality is the compression, where Qt's default is the right one.
+        if (writer.format() == "jpg" || writer.format() == "jpeg") writer.setQuality(kJpegQuality);
+        return writer.write(picture) ? QString() : writer.errorString();
+    });
+}
+
+void ExportVectorsTo(const SaveTarget& target)
+{
+    if (!IsVectorType(target.Suffix()))
+        Fail(target, QStringLiteral("ベクター形式は %1 です").arg(TypeList(kVectorTypes)));
+    const FigureRecord& figure = DrawnFigure();
+    if (!figure.Complete()) Fail(target, QStringLiteral("図形が大きすぎて記録しきれませんでした"));
+    WriteFile(target, [&](QIODevice& file) {
+        const std::string history = PictureScript();
+        const bool written = target.Suffix() == "svg" ? WriteSvg(figure, history, file)
+                                                      : WritePdf(figure, history, file);
+        return ErrorOf(file, written);
+    });
+}
 
 }  // namespace
 
@@ -55,68 +120,36 @@ FigureFileError::FigureFileError(const QString& message)
 {
 }
 
+FigureFileError FigureFileError::CannotSave(const QString& name, const QString& reason)
+{
+    return FigureFileError(QStringLiteral("\"%1\" を保存できません: %2").arg(name, reason));
+}
+
 void SetPngWriting(PngWriting writing) { pngWriting = writing; }
 
-bool IsPictureName(const QString& path) { return kPictureTypes.contains(Suffix(path)); }
-bool IsVectorName(const QString& path) { return kVectorTypes.contains(Suffix(path)); }
+bool IsPictureName(const QString& path) { return IsPictureType(Suffix(path)); }
+bool IsVectorName(const QString& path) { return IsVectorType(Suffix(path)); }
 
-void SavePicture(const QString& path)
+void SavePicture(const QString& path) { SavePictureTo(SaveTarget::ChosenPath(path)); }
+
+void ExportVectors(const QString& path) { ExportVectorsTo(SaveTarget::ChosenPath(path)); }
+
+void SaveFigure(const SaveTarget& target)
 {
-    if (!IsPictureName(path))
-        Fail(path, QStringLiteral("画像の種類は %1 です").arg(TypeList(kPictureTypes)));
-    QImage picture = DrawingBitmap->Image().copy();
-    const bool png = Suffix(path) == "png";
-    if (png && pngWriting == PngWriting::Fastest) {
-        const QByteArray script = QByteArray::fromStdString(PictureScript());
-        WriteFile(path, [&](QSaveFile& file) {
-            return ErrorOf(file, WriteFastPng(file, picture, kScriptKey, script));
-        });
+    if (IsVectorType(target.Suffix())) {
+        ExportVectorsTo(target);
         return;
     }
-    if (png) picture.setText(kScriptKey, QString::fromLatin1(PictureScript()));
-    WriteFile(path, [&](QSaveFile& file) {
-        QImageWriter writer(&file, Suffix(path).toLatin1());
-        // Only JPEG: for PNG the quality is the compression, where Qt's default is the right one.
-        if (writer.format() == "jpg" || writer.format() == "jpeg") writer.setQuality(kJpegQuality);
-        return writer.write(picture) ? QString() : writer.errorString();
-    });
-}
-
-void ExportVectors(const QString& path)
-{
-    if (!IsVectorName(path))
-        Fail(path, QStringLiteral("ベクター形式は %1 です").arg(TypeList(kVectorTypes)));
-    const FigureRecord& figure = DrawnFigure();
-    if (!figure.Complete())
-        Fail(path, QStringLiteral("図形が大きすぎて記録しきれませんでした"));
-    WriteFile(path, [&](QSaveFile& file) {
-        const std::string history = PictureScript();
-        const bool written = Suffix(path) == "svg" ? WriteSvg(figure, history, file)
-                                                   : WritePdf(figure, history, file);
-        return ErrorOf(file, written);
-    });
-}
-
-void SaveFigure(const QString& path)
-{
-    if (IsVectorName(path)) {
-        ExportVectors(path);
-        return;
-    }
-    if (!IsPictureName(path))
-        Fail(path, QStringLiteral("種類は %1 です")
-                       .arg(TypeList(kPictureTypes + kVectorTypes)));
-    SavePicture(path);
+    if (!IsPictureType(target.Suffix()))
+        Fail(target, QStringLiteral("種類は %1 です").arg(TypeList(kPictureTypes + kVectorTypes)));
+    SavePictureTo(target);
 }
 
 namespace {
 
 void SaveScript(const QString& path, const std::string& script)
 {
-    WriteFile(path, [&](QSaveFile& file) {
-        const auto size = static_cast<qint64>(script.size());
-        return ErrorOf(file, file.write(script.data(), size) == size);
-    });
+    WriteFile(SaveTarget::ChosenPath(path), [&](QIODevice& file) { return Written(file, script); });
 }
 
 }  // namespace
@@ -125,17 +158,21 @@ void SaveSettingsScript(const QString& path) { SaveScript(path, SettingsScript()
 
 void SaveHistoryScript(const QString& path) { SaveScript(path, CurrentHistoryScript()); }
 
+std::optional<std::string> EmbeddedScript(const std::string& path)
+{
+    if (path.ends_with(".svg") || path.ends_with(".SVG")) return SvgHistory(path);
+    std::optional<PngTextChunk> text = ReadPngText(path, kScriptKey);
+    if (!text || text->bytes.empty()) return std::nullopt;
+    // The script is Shift-JIS; a Latin-1 chunk holds its bytes as they are. Of a UTF-8 one, which
+    // was not written here if Shift-JIS lacks one of its characters, that character becomes "?".
+    if (text->encoding == PngTextChunk::Encoding::Utf8)
+        return EncodeShiftJisReplacing(QString::fromUtf8(text->bytes));
+    return std::move(text->bytes);
+}
+
 std::optional<std::string> EmbeddedScript(const QString& path)
 {
-    // Only a regular file is read: a FIFO would wait for ever, a device might never end.
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    if (Suffix(path) == "svg") return SvgHistory(path);
-    QImageReader reader(path, "png");
-    if (!reader.canRead()) return std::nullopt;
-    // The reader's own text folds line ends into blanks; the picture's keeps them.
-    const QString text = reader.read().text(kScriptKey);
-    if (text.isEmpty()) return std::nullopt;
-    return text.toLatin1().toStdString();
+    return EmbeddedScript(QFile::encodeName(path).toStdString());
 }
 
 std::string PictureScript()

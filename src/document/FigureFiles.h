@@ -1,18 +1,23 @@
 #pragma once
 
 // Writing the figure to files the user names: the drawing picture as shown without the gears
-// (PNG, JPEG or BMP), a PNG carrying the script of its settings, or the recorded figure as
-// vectors (SVG or PDF). The type follows the name's extension. A file is replaced only once the
-// new one is complete, so a failure leaves what was there.
+// (PNG, JPEG or BMP), a PNG carrying the picture's history, or the recorded figure as vectors
+// (SVG or PDF, which carry it too). The type follows the name's extension. A file is replaced only
+// once the new one is complete and on the disk, so a failure (a full disk too) leaves what was
+// there.
 
 #include <QString>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+class SaveTarget;
+
 class FigureFileError : public std::runtime_error {
 public:
     explicit FigureFileError(const QString& message);
+    // The message of a file that cannot be saved, and why.
+    static FigureFileError CannotSave(const QString& name, const QString& reason);
 };
 
 // The text chunk of a saved PNG that holds its script.
@@ -25,8 +30,8 @@ void SetPngWriting(PngWriting writing);
 // Window thread only. Throws FigureFileError.
 void SavePicture(const QString& path);
 void ExportVectors(const QString& path);
-// Either of the two, by the extension.
-void SaveFigure(const QString& path);
+// Either of the two, by the extension: a script's SAVE.
+void SaveFigure(const SaveTarget& target);
 // The settings script, as it is.
 void SaveSettingsScript(const QString& path);
 // The picture's history as a script, with the settings as they are last.
@@ -35,7 +40,9 @@ void SaveHistoryScript(const QString& path);
 bool IsPictureName(const QString& path);
 bool IsVectorName(const QString& path);
 
-// The script a PNG saved by this program carries; none for any other file.
+// The script a PNG or SVG saved by this program carries, as it was saved; none for any other
+// file. The path as the file system's bytes, or as a name from a dialog.
+std::optional<std::string> EmbeddedScript(const std::string& path);
 std::optional<std::string> EmbeddedScript(const QString& path);
 // The script a saved PNG carries: the picture's history, or, when it grew too long to be kept
 // whole, the settings.

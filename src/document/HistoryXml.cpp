@@ -6,6 +6,7 @@
 #include <QXmlStreamWriter>
 
 #include "HistoryText.h"
+#include "PngText.h"
 
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history)
@@ -34,7 +35,15 @@ std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml)
         xml.name() != QLatin1String(kHistoryElement))
         return std::nullopt;
     const bool base64 = xml.attributes().value(QStringLiteral("encoding")) == u"base64";
-    const QString text = xml.readElementText();
+    // Read piece by piece, so that a history beyond the bound is never held whole.
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) break;
+        if (token != QXmlStreamReader::Characters) return std::nullopt;
+        text += xml.text();
+        if (static_cast<std::size_t>(text.size()) > kMaxEmbeddedScriptBytes) return std::nullopt;
+    }
     if (xml.hasError()) return std::nullopt;
     if (base64) {
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),

@@ -18,5 +18,6 @@ inline constexpr char kHistoryElement[] = "history";
 
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history);
-// Reads the element the reader stands on (its start); none when it is not a history.
+// Reads the element the reader stands on (its start); none when it is not a history, or one
+// larger than a picture may carry.
 std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml);

@@ -1,8 +1,11 @@
 #include "VectorFigure.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageSize>
@@ -235,12 +238,18 @@ bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& d
     return painter.end();
 }
 
-std::optional<std::string> SvgHistory(const QString& path)
+std::optional<std::string> SvgHistory(const std::string& path)
 {
-    // Only a regular file is read: a FIFO would wait for ever, a device might never end.
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QXmlStreamReader xml(&file);
     int depth = 0;
     while (!xml.atEnd()) {

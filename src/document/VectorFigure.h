@@ -17,6 +17,7 @@ class QIODevice;
 bool WriteSvg(const FigureRecord& figure, std::string_view history, QIODevice& device);
 bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& device);
 
-// The history an SVG written here carries; none for any other file. Reads no further than its
-// metadata, which comes first.
-std::optional<std::string> SvgHistory(const QString& path);
+// The history an SVG written here carries; none for any other file, and for anything but a
+// regular file (never waiting on a FIFO or a device). Reads no further than its metadata, which
+// comes first. `path` is the file system's bytes.
+std::optional<std::string> SvgHistory(const std::string& path);

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <utility>
-
 
 FigureRecord::FigureRecord(std::size_t maxBytes) : maxBytes_(maxBytes) { layers_.emplace_back(); }
 
@@ -19,16 +19,15 @@ void FigureRecord::Clear(Color background)
     nextPart_.reset();
 }
 
-bool FigureRecord::HasRoom()
+std::size_t FigureRecord::Room() const
 {
-    if (complete_ && closedLayerBytes_ + layers_.back().strokes.Bytes() > maxBytes_)
-        complete_ = false;
-    return complete_;
+    return maxBytes_ - std::min(maxBytes_, closedLayerBytes_);
 }
 
+// Once something is left out, the record stays incomplete until the next clear.
 void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
 {
-    if (!HasRoom()) return;
+    if (!complete_) return;
     // A part that draws begins its layer; one that draws nothing leaves none.
     if (nextPart_) {
         if (!layers_.back().strokes.Empty()) {
@@ -37,14 +36,19 @@ void FigureRecord::AddSegment(Color color, int width, QPoint from, QPoint to)
         }
         layers_.back().part = std::exchange(nextPart_, std::nullopt);
     }
-    layers_.back().strokes.Add(color, width, from, to);
+    if (!layers_.back().strokes.Add(color, width, from, to, Room())) complete_ = false;
 }
 
 void FigureRecord::AddMessage(const QString& text, QPoint at)
 {
-    if (!HasRoom()) return;
+    if (!complete_) return;
+    const std::size_t layerBytes = layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
+    if (layerBytes > Room()) {
+        complete_ = false;
+        return;
+    }
     layers_.back().message = FigureMessage{text, at, background_};
-    closedLayerBytes_ += layers_.back().strokes.Bytes() + text.size() * sizeof(QChar);
+    closedLayerBytes_ += layerBytes;
     layers_.emplace_back();
 }
 

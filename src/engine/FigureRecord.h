@@ -40,8 +40,9 @@ struct FigureLayer {
 
 class FigureRecord {
 public:
-    // About 32 million continuing segments; beyond the bound the record stops and says it is
-    // incomplete, so a figure left drawing for hours cannot take all memory.
+    // 33.5 million continuing segments of one pen; beyond the bound the record stops and says it
+    // is incomplete, so a figure left drawing for hours cannot take all memory. Its lists grow up
+    // to the bound, not only to the last doubling below it.
     static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
     explicit FigureRecord(std::size_t maxBytes = kMaxBytes);
@@ -60,8 +61,8 @@ public:
     std::size_t Bytes() const;
 
 private:
-    // False, and from then on until the next clear, once the record has reached its bound.
-    bool HasRoom();
+    // What the layer being drawn may still hold.
+    std::size_t Room() const;
 
     Color background_ = kWhite;
     std::vector<FigureLayer> layers_;

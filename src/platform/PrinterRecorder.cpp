@@ -26,10 +26,19 @@ PageMetrics PrinterRecorder::Open()
     return metrics;
 }
 
-void PrinterRecorder::Print(const Page& page)
+PrintResult PrinterRecorder::Print(std::shared_ptr<const Page> page)
 {
     if (printFailure) throw PrinterError(*printFailure);
-    printed.push_back(Strokes(page));
+    printed.push_back(Strokes(*page));
+    sending = sendSlowly;
+    return sendSlowly ? PrintResult::Sending : PrintResult::Printed;
+}
+
+bool PrinterRecorder::FinishSending(std::chrono::milliseconds)
+{
+    ++finishes;
+    sending = false;
+    return true;
 }
 
 bool PrinterRecorder::ShowSetupDialog(QWidget*)

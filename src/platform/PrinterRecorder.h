@@ -30,7 +30,10 @@ public:
     explicit PrinterRecorder(PageMetrics metrics) : metrics(metrics) {}
 
     PageMetrics Open() override;
-    void Print(const Page& page) override;
+    PrintResult Print(std::shared_ptr<const Page> page) override;
+    bool Sending() override { return sending; }
+    // The page being sent goes at once.
+    bool FinishSending(std::chrono::milliseconds time) override;
     bool ShowSetupDialog(QWidget* parent) override;
 
     PageMetrics metrics;
@@ -39,9 +42,14 @@ public:
     std::optional<std::string> printFailure;
     // What the set-up dialog does: confirm with these metrics for the next open, or cancel.
     std::optional<PageMetrics> setupChoice;
+    // Print records the page and says it is still being sent, which it is until `sending` is
+    // cleared.
+    bool sendSlowly = false;
+    bool sending = false;
 
     int opens = 0;
     int setupDialogs = 0;
+    int finishes = 0;
     std::vector<RecordedPage> printed;
 };
 

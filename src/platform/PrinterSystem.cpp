@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -15,13 +16,20 @@
 
 namespace platform {
 
+// While it paints a polyline Qt holds about 60 bytes a point of it; a long one goes in pieces.
+constexpr std::size_t kPolylinePiece = 64 * 1024;
+
 void PlayPage(QPainter& painter, const Page& page)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Wide pens join round, so a polyline inks what its segments with round ends would.
+    // Wide pens join round, so a polyline inks what its segments with round ends would, and so
+    // do pieces that meet at a point.
     page.ForEachPolyline([&painter](Color color, int width, std::span<const QPoint> points) {
         painter.setPen(MakePen(color, width));
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        for (std::size_t begin = 0; begin + 1 < points.size(); begin += kPolylinePiece - 1) {
+            const std::size_t count = std::min(kPolylinePiece, points.size() - begin);
+            painter.drawPolyline(points.data() + begin, static_cast<int>(count));
+        }
     });
 }
 
@@ -126,17 +134,41 @@ public:
         return opened->metrics;
     }
 
-    void Print(const Page& page) override
+    PrintResult Print(std::shared_ptr<const Page> page) override
     {
         // The printer may have gone since it was opened; QPrinter would print elsewhere.
         const std::optional<bool> usable =
             calls_.Ask([printer = printer_] { return Usable(*printer); });
         if (!usable || !*usable) throw PrinterError(kInvalidPrinterMessage);
-        // The call takes a copy of the page, which the window thread goes on drawing on. A job
-        // that the server takes only after the deadline still prints, late.
-        const std::optional<bool> printed = calls_.Ask(
-            [printer = printer_, page, area = area_] { return PaintPage(*printer, page, area); });
-        if (!printed || !*printed) throw PrinterError(kInvalidPrinterMessage);
+        // Painting a long page and handing it to the server may take minutes. Once the print
+        // system has taken the job it is never given up on: the page is being sent.
+        auto printed = std::make_shared<bool>(false);
+        const auto handed = calls_.Send([printer = printer_, page, area = area_, printed] {
+            *printed = PaintPage(*printer, *page, area);
+        });
+        if (handed == PrinterSystemCalls::Handed::Taken) {
+            sending_ = printed;
+            return PrintResult::Sending;
+        }
+        if (handed == PrinterSystemCalls::Handed::NotTaken || !*printed)
+            throw PrinterError(kInvalidPrinterMessage);
+        return PrintResult::Printed;
+    }
+
+    bool Sending() override
+    {
+        if (!sending_) return false;
+        if (calls_.Busy()) return true;
+        // The print system is idle, so the job has ended and written its outcome.
+        const bool printed = *sending_;
+        sending_.reset();
+        if (!printed) throw PrinterError(kUnsentMessage);
+        return false;
+    }
+
+    bool FinishSending(std::chrono::milliseconds time) override
+    {
+        return !sending_ || calls_.WaitUntilIdle(time);
     }
 
     bool ShowSetupDialog(QWidget* parent) override
@@ -160,6 +192,8 @@ private:
     PrinterSystemCalls calls_;
     std::shared_ptr<QPrinter> printer_;
     QRect area_;
+    // Whether the page being sent has printed, written by its job; read once the calls are idle.
+    std::shared_ptr<bool> sending_;
 };
 
 }  // namespace

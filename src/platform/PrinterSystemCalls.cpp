@@ -33,19 +33,33 @@ PrinterSystemCalls::~PrinterSystemCalls()
     state_->changed.notify_all();
 }
 
-bool PrinterSystemCalls::Run(std::function<void()> call)
+PrinterSystemCalls::Handed PrinterSystemCalls::Send(std::function<void()> call)
 {
     const auto until = std::chrono::steady_clock::now() + deadline_;
     std::unique_lock lock(state_->mutex);
-    if (!state_->changed.wait_until(lock, until, [this] { return !state_->busy; })) return false;
+    if (!state_->changed.wait_until(lock, until, [this] { return !state_->busy; }))
+        return Handed::NotTaken;
     auto job = std::make_shared<Job>();
     job->call = std::move(call);
     state_->waiting = job;
     state_->busy = true;
     state_->changed.notify_all();
-    if (!state_->changed.wait_until(lock, until, [&job] { return job->done; })) return false;
+    if (!state_->changed.wait_until(lock, until, [&job] { return job->done; }))
+        return Handed::Taken;
     if (job->error) std::rethrow_exception(job->error);
-    return true;
+    return Handed::Done;
+}
+
+bool PrinterSystemCalls::Busy() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->busy;
+}
+
+bool PrinterSystemCalls::WaitUntilIdle(std::chrono::milliseconds time) const
+{
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, time, [this] { return !state_->busy; });
 }
 
 void PrinterSystemCalls::Serve(const std::shared_ptr<State>& state)

@@ -27,16 +27,30 @@ public:
     {
         using Result = decltype(call());
         auto result = std::make_shared<std::optional<Result>>();
-        if (!Run([result, call = std::move(call)]() mutable { result->emplace(call()); }))
+        if (Send([result, call = std::move(call)]() mutable { result->emplace(call()); }) !=
+            Handed::Done)
             return std::nullopt;
         return std::move(*result);
     }
 
+    enum class Handed {
+        NotTaken,  // the print system was busy until the deadline: the call never runs
+        Done,      // ended within the deadline; what it raised is raised
+        Taken,     // still running at the deadline, and left to run to its end
+    };
+    // Hands the call over and waits for it within the deadline. For a call that is not given up
+    // on once it runs, such as a job being sent, Taken is no failure: the deadline holds for the
+    // print system to take it and to answer, not for the call itself.
+    Handed Send(std::function<void()> call);
+    // True while a call runs or waits to run, one given up on included.
+    bool Busy() const;
+    // Waits until no call runs, for at most `time`; false when one still does.
+    bool WaitUntilIdle(std::chrono::milliseconds time) const;
+
 private:
     struct Job;
     struct State;
-    // False when the call did not end within the deadline.
-    bool Run(std::function<void()> call);
+
     // The thread's loop. The thread is detached and shares the state, since it may be inside a
     // hung call when its owner goes; it ends once idle after that.
     static void Serve(const std::shared_ptr<State>& state);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -25,8 +26,9 @@ Converter OpenConverter(const char* to = "UTF-8", const char* from = "CP932")
     return Converter(converter);
 }
 
-// Converts the bytes piece by piece; at a byte that begins no character (EILSEQ, or EINVAL cut
-// off at the end) `invalid` says whether to go on past it, after appending what it gives.
+// Converts the bytes piece by piece; at a byte that begins no character it can convert (EILSEQ,
+// or EINVAL cut off at the end) `invalid` appends what stands for it and says how many bytes it
+// takes, or 0 to give up.
 template <typename Invalid>
 bool Convert(iconv_t converter, std::string_view bytes, std::string& converted, Invalid invalid)
 {
@@ -41,12 +43,19 @@ bool Convert(iconv_t converter, std::string_view bytes, std::string& converted, 
         const int error = errno;
         converted.append(buffer.data(), out);
         if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-        if (!invalid(converted)) return false;
-        ++in;
-        --inLeft;
+        const std::size_t taken =
+            std::min(invalid(converted, static_cast<unsigned char>(*in)), inLeft);
+        if (taken == 0) return false;
+        in += taken;
+        inLeft -= taken;
     }
     return true;
 }
+
+// The length of a UTF-8 sequence by its first byte.
+std::size_t Utf8Length(unsigned char lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 
@@ -54,9 +63,9 @@ QString DecodeShiftJis(std::string_view bytes)
 {
     const Converter converter = OpenConverter();
     std::string decoded;
-    Convert(converter.get(), bytes, decoded, [](std::string& text) {
+    Convert(converter.get(), bytes, decoded, [](std::string& text, unsigned char) {
         text.append(kReplacement);
-        return true;
+        return std::size_t{1};
     });
     return QString::fromUtf8(decoded);
 }
@@ -64,10 +73,20 @@ QString DecodeShiftJis(std::string_view bytes)
 std::optional<std::string> EncodeShiftJis(const QString& text)
 {
     const Converter converter = OpenConverter("CP932", "UTF-8");
-    const QByteArray utf8 = text.toUtf8();
     std::string encoded;
-    if (!Convert(converter.get(), std::string_view(utf8.constData(), utf8.size()), encoded,
-                 [](std::string&) { return false; }))
+    if (!Convert(converter.get(), Utf8(text), encoded,
+                 [](std::string&, unsigned char) { return std::size_t{0}; }))
         return std::nullopt;
+    return encoded;
+}
+
+std::string EncodeShiftJisReplacing(const QString& text)
+{
+    const Converter converter = OpenConverter("CP932", "UTF-8");
+    std::string encoded;
+    Convert(converter.get(), Utf8(text), encoded, [](std::string& out, unsigned char lead) {
+        out += '?';
+        return Utf8Length(lead);
+    });
     return encoded;
 }

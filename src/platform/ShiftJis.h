@@ -14,3 +14,5 @@ QString DecodeShiftJis(std::string_view bytes);
 
 // Encodes the text; none when a character has no form in the code page.
 std::optional<std::string> EncodeShiftJis(const QString& text);
+// The same with "?" for each character that has none.
+std::string EncodeShiftJisReplacing(const QString& text);

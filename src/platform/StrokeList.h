@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace platform {
 
 class StrokeList {
 public:
-    // A line of no length draws nothing and is not kept.
-    void Add(Color color, int width, QPoint from, QPoint to);
+    static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
+
+    // A line of no length draws nothing and is not kept. The list grows by doubling, but never to
+    // more than `maxBytes` (Bytes()): false, and nothing added, when the line does not fit. While
+    // it grows, its old and its new memory are held for a moment.
+    bool Add(Color color, int width, QPoint from, QPoint to, std::size_t maxBytes = kUnbounded);
     void Clear();
 
     bool Empty() const { return runs_.empty(); }
@@ -55,6 +60,9 @@ public:
     friend bool operator==(const StrokeList&, const StrokeList&) = default;
 
 private:
+    // Room for this many more runs and points within maxBytes.
+    bool MakeRoom(std::size_t runs, std::size_t points, std::size_t maxBytes);
+
     struct Run {
         Color color;
         int width;

@@ -1,7 +1,10 @@
 #include "PrintMode.h"
 
+#include <QStringList>
+
 #include "DrawState.h"
 #include "ErrorBox.h"
+#include "HandOff.h"
 #include "Hooks.h"
 #include "NumberRules.h"
 #include "PrinterSystem.h"
@@ -20,6 +23,17 @@ std::unique_ptr<platform::Printer>& Holder()
 int ToPage(double offset, std::int32_t center)
 {
     return num::Round(static_cast<Real>(offset) * DrawState.PrintScale) + center;
+}
+
+// Inside a refresh or a script pass the box opens once the worker is free.
+void Tell(const platform::PrintReport& report, const char* sending)
+{
+    QStringList told;
+    if (report.cut) told << QString::fromUtf8(kCutPageNotice);
+    if (report.sending) told << QString::fromUtf8(sending);
+    if (told.isEmpty()) return;
+    platform::HandOff::Instance().AfterServing(
+        [text = told.join('\n')] { platform::ShowErrorBox(text); });
 }
 
 }  // namespace
@@ -57,9 +71,10 @@ void PrintPage()
 {
     if (!DrawState.PrintMode) return;
     platform::Printer& printer = CurrentPrinter();
-    printer.EndDoc();
+    const platform::PrintReport report = printer.EndDoc();
     // The printer stays open between documents, so this begin cannot fail.
     printer.BeginDoc();
+    Tell(report, kSendingNotice);
 }
 
 void PrintSegment()
@@ -79,8 +94,9 @@ void ReleasePrinter()
 {
     if (!Holder()) return;
     platform::Guarded([] {
-        Holder()->Release();
+        const platform::PrintReport report = Holder()->Release();
         DrawState.PrintMode = Holder()->Printing();
+        Tell(report, kUnsentAtEndNotice);
     });
 }
 

@@ -1,8 +1,5 @@
 #include "Commands.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -15,6 +12,7 @@
 #include "PrintMode.h"
 #include "RunStepper.h"
 #include "ScriptValues.h"
+#include "SaveTarget.h"
 #include "Set1.h"
 #include "ShiftJis.h"
 
@@ -63,12 +61,10 @@ void SetLimit(std::string_view text)
 }
 
 // A relative name is taken from the script file's folder, so a script saves beside itself
-// wherever it is started from.
+// wherever it is started from, and never outside that folder.
 void Save(std::string_view name)
 {
-    const QString scriptFolder =
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(DrawState.ScriptFileName))).path();
-    SaveFigure(QDir(scriptFolder).filePath(DecodeShiftJis(name)));
+    SaveFigure(SaveTarget::InScriptFolder(DrawState.ScriptFileName, name));
 }
 
 Color ColorOf(const CommandValue& v) { return static_cast<Color>(v.integer); }

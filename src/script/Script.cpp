@@ -1,8 +1,7 @@
 #include "Script.h"
 
-#include <QFile>
-
 #include "EditSteps.h"
+#include "FigureFiles.h"
 #include "Hooks.h"
 #include "Interpreter.h"
 #include "ScriptFile.h"
@@ -33,14 +32,13 @@ void InstallScript()
         // Opened before anything else reads it, so a script is open from here to its end.
         if (!TheScriptFile().Open(path)) return false;
         OpenedTrust() = ScriptTrust::Own;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-        if (!IsPictureFile(name)) return true;
+        if (!IsPictureFile(path)) return true;
         // A picture saved by the program draws itself again from the history it carries; that
         // script is data from whoever made the picture, so it only draws. Any other picture is
         // refused with a message, as a drop is.
         TheScriptFile().Close();
         OpenedTrust() = ScriptTrust::Picture;
-        return TheScriptFile().OpenBytes(ScriptOfPicture(name), path);
+        return TheScriptFile().OpenBytes(ScriptOfPicture(path), path);
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
     hooks::RunScript = [] { RunScript(TheScriptFile(), OpenedTrust()); };

@@ -1,6 +1,7 @@
 #include "FileMenu.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
@@ -67,7 +68,9 @@ void OpenInNewProgram(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("\"%1\" はファイルではありません").arg(path));
-    if (IsPictureFile(path)) ScriptOfPicture(path);  // refuses a picture with nothing to run
+    // Refuses a picture with nothing to run.
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    if (IsPictureFile(bytes)) ScriptOfPicture(bytes);
     StartAnew(path);
 }
 

@@ -1,5 +1,5 @@
 // Batch mode's PNG writer: palette rows of as few bits as the colours need, RGB rows beyond 256
-// colours; either way the pixels and the text chunk read back as they were.
+// colours; either way the pixels read back as they were.
 
 #include <gtest/gtest.h>
 
@@ -22,21 +22,19 @@ QImage Stripes(int colors)
     return picture;
 }
 
-TEST(FastPng, PixelsAndTextReadBackForEveryDepth)
+TEST(FastPng, PixelsReadBackForEveryDepth)
 {
-    const QByteArray script = "N1=120\r\nMSG=two  blanks\r\nSTART\r\n";
     for (const int colors : {1, 2, 3, 4, 5, 16, 17, 256, 257, 600}) {
         SCOPED_TRACE(colors);
         const QImage picture = Stripes(colors);
         QBuffer buffer;
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(WriteFastPng(buffer, picture, "gearpen-script", script));
+        ASSERT_TRUE(WriteFastPng(buffer, picture));
         buffer.close();
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         const QImage read = QImageReader(&buffer, "png").read();
         ASSERT_EQ(read.size(), picture.size());
         EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture);
-        EXPECT_EQ(read.text("gearpen-script").toLatin1(), script);
     }
 }
 

@@ -37,15 +37,19 @@ TEST(FigureRecord, MessagesCloseLayersAndClearStartsAfresh)
     EXPECT_EQ(record.Layers()[0].message->band, kBlue);
 }
 
-TEST(FigureRecord, StopsAtItsBoundUntilTheNextClear)
+// The record fills its bound, 8 bytes a segment of one pen, and stops there: not at the last
+// doubling of its list below the bound, which left it at half (at 256 MB, 2^24 segments rather
+// than 33.5 million).
+TEST(FigureRecord, FillsItsBoundThenStopsUntilTheNextClear)
 {
-    FigureRecord record(/*maxBytes=*/4096);
+    constexpr std::size_t kBound = 4096;
+    FigureRecord record(kBound);
     for (int i = 0; i < 2000; ++i) record.AddSegment(kBlack, 1, {i, 0}, {i + 1, 0});
     record.AddMessage("left out as well", {0, 0});
     EXPECT_FALSE(record.Complete());
-    EXPECT_LT(record.SegmentCount(), 2000u);
+    EXPECT_GE(record.SegmentCount(), kBound / sizeof(QPoint) - 10);
+    EXPECT_LE(record.Layers()[0].strokes.Bytes(), kBound);
     EXPECT_EQ(record.Layers().size(), 1u);
-    EXPECT_LE(record.Bytes(), 3 * 4096u);
     record.Clear(kWhite);
     EXPECT_TRUE(record.Complete());
     record.AddSegment(kBlack, 1, {0, 0}, {1, 1});

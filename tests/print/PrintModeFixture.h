@@ -32,11 +32,12 @@ protected:
         DrawState.SegmentCount = 0;
     }
 
-    void UseRecorder(platform::PageMetrics metrics)
+    void UseRecorder(platform::PageMetrics metrics,
+                     std::size_t maxPageBytes = platform::Printer::kMaxPageBytes)
     {
         auto device = std::make_unique<platform::PrinterRecorder>(metrics);
         recorder = device.get();
-        print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
+        print::UsePrinter(std::make_unique<platform::Printer>(std::move(device), maxPageBytes));
     }
 
     // One segment of a run, from the previous to the current pen position (picture offsets).

@@ -301,4 +301,43 @@ TEST_F(PrintMode, FailureToPrintAtProgramEndGoesToTheErrorBox)
     EXPECT_TRUE(recorder->printed.empty());
 }
 
+// Printing that went, but not quite as usual, says so without failing, so a script goes on: a
+// page still being sent, a page cut at its bound.
+struct Notice {
+    const char* name;
+    bool sendSlowly;
+    std::size_t maxPageBytes;
+    const char* text;
+};
+
+const Notice kNotices[] = {
+    {"StillBeingSent", true, platform::Printer::kMaxPageBytes, print::kSendingNotice},
+    {"CutAtItsBound", false, 256, print::kCutPageNotice},
+};
+
+class PrintNotice : public PrintModeFixture, public ::testing::WithParamInterface<Notice> {};
+
+void PrintTo(const Notice& n, std::ostream* out) { *out << n.name; }
+
+TEST_P(PrintNotice, IsShownAndPrintModeGoesOnOnANewPage)
+{
+    UseRecorder(kA4At600, GetParam().maxPageBytes);
+    recorder->sendSlowly = GetParam().sendSlowly;
+    std::vector<QString> shown;
+    platform::SetErrorBoxSink(
+        [&shown](const QString&, const QString& text) { shown.push_back(text); });
+    print::PrintModeOn();
+    for (int x = 0; x < 100; ++x) Segment(x, 0, x + 1, 0);
+    print::PrintPage();
+    platform::SetErrorBoxSink(nullptr);
+    const QString notice = platform::ErrorBoxText(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(shown, std::vector<QString>{notice});
+    EXPECT_TRUE(DrawState.PrintMode);
+    EXPECT_TRUE(DocumentOpen());
+    EXPECT_EQ(recorder->printed.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, PrintNotice, ::testing::ValuesIn(kNotices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

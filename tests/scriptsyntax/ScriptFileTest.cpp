@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "PeakMemory.h"
+#include "ScriptLine.h"
 
 namespace {
 
@@ -25,7 +30,11 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        if (!elsewhere_.empty()) fs::remove(elsewhere_);
+    }
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
@@ -42,6 +51,7 @@ protected:
     }
 
     fs::path folder_;
+    fs::path elsewhere_;  // a file outside the folder, removed after the test
 };
 
 TEST_F(ScriptFileTest, ReadsLinesUpToCtrlZ)
@@ -67,6 +77,43 @@ TEST_F(ScriptFileTest, LinesLongerThanAnyBufferStayWhole)
     ScriptFile file;
     ASSERT_TRUE(file.Open(Write("long.txt", longLine + "\r\n" + longLine + "\r\nEXIT")));
     EXPECT_EQ(ReadAll(file), (std::vector<std::string>{longLine, longLine, "EXIT"}));
+}
+
+// Beyond the bound a line is read to its end without being kept: the value still comes whole, the
+// next line as it is.
+TEST_F(ScriptFileTest, LineBeyondTheBoundKeepsItsValueAndTheNextLine)
+{
+    const std::string line = "MSG=" + std::string(kMaxLineBytes + 1000, 'x');
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("long.txt", line + "\r\nN1=5\r\n")));
+    const std::vector<std::string> lines = ReadAll(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LE(lines[0].size(), kMaxLineBytes + 1);
+    EXPECT_EQ(ClassifyLine(lines[0]).value, std::string(kMaxValueBytes, 'x'));
+    EXPECT_EQ(lines[1], "N1=5");
+}
+
+// Eight gigabytes without a line end, all of it a hole: one line of one NUL byte, read within a
+// few megabytes. On a tmpfs where there is one, where a hole reads without filling the page cache.
+TEST_F(ScriptFileTest, SparseFileOfGigabytesIsOneShortLine)
+{
+    const fs::path shared = "/dev/shm";
+    const bool tmpfs = fs::is_directory(shared) && ::access(shared.c_str(), W_OK) == 0;
+    elsewhere_ =
+        (tmpfs ? shared : folder_) / ("gearpen-sparse-" + std::to_string(::getpid()) + ".txt");
+    const int fd = ::open(elsewhere_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const bool sparse = ::ftruncate(fd, std::int64_t{8} << 30) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!sparse) GTEST_SKIP() << "no sparse file of 8 GB here: " << std::strerror(error);
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(elsewhere_));
+    std::string line;
+    const std::size_t peak = PeakMemoryGrowth([&] { line = file.ReadLine(); });
+    EXPECT_EQ(line, std::string(1, '\0'));
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_LE(peak, 2 * kMaxLineBytes + (8 << 20));
 }
 
 TEST_F(ScriptFileTest, OpeningFails)

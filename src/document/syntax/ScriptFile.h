@@ -20,7 +20,8 @@ public:
 // another, never at the same time, so it takes no lock.
 class ScriptFile : private ByteSource {
 public:
-    ScriptFile();
+    // Lines longer than the bound are read to their end without being kept (LineSplitter).
+    explicit ScriptFile(std::size_t maxLineBytes = kMaxLineBytes);
     ~ScriptFile() override;
     ScriptFile(const ScriptFile&) = delete;
     ScriptFile& operator=(const ScriptFile&) = delete;
@@ -62,6 +63,7 @@ private:
     std::vector<char> buffer_;
     std::optional<std::string> memory_;
     bool memoryRead_ = false;
+    std::size_t maxLineBytes_;
     std::optional<LineSplitter> lines_;
     std::int64_t lineNumber_ = 0;
     bool boundLines_ = false;
