@@ -2,8 +2,11 @@
 // write, print or wait. What it asked for beyond that is skipped and said once, in the title.
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <tuple>
 
 #include "FigureFiles.h"
+#include "Hostile.h"
 #include "FigureRecord.h"
 #include "Printer.h"
 #include "PrinterRecorder.h"
@@ -96,6 +99,51 @@ TEST_F(ReceivedPicture, HistoryNeverHoldsWhatOnlyDraws)
         EXPECT_NE(history->find("N1=90"), std::string::npos) << name;
     }
 }
+
+// The crafted pictures of every chunk type: each draws, then asks to write outside its folder, to
+// print or to wait for ever, then changes the pen. The drawing happens, the rest never does.
+struct Crafted {
+    const char* name;
+    const char* written;  // where its SAVE would write, or null
+};
+
+class CraftedPicture : public ReceivedPicture,
+                       public ::testing::WithParamInterface<std::tuple<Crafted, const char*>> {};
+
+TEST_P(CraftedPicture, DrawsAndSkipsTheRest)
+{
+    const auto& [crafted, chunk] = GetParam();
+    if (crafted.written) QFile::remove(crafted.written);
+    QElapsedTimer clock;
+    clock.start();
+    StartScript(HostilePath(QStringLiteral("%1-%2.png").arg(crafted.name, chunk)));
+    ASSERT_TRUE(WaitSuspended(10000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(SetForm1->Hasu1->Position(), 100);
+    EXPECT_GT(DrawnFigure().SegmentCount(), 100u);
+    if (crafted.written) EXPECT_FALSE(QFile::exists(crafted.written)) << crafted.written;
+    EXPECT_EQ(recorder->opens, 0);
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("行いませんでした")));
+}
+
+const Crafted kCrafted[] = {
+    {"save-absolute", "/tmp/gearpen-hostile-absolute.png"},
+    {"save-parent", GEARPEN_HOSTILE_DIR "/../gearpen-hostile-parent.png"},
+    {"save-nul", GEARPEN_HOSTILE_DIR "/gearpen-hostile.sh"},
+    {"printer", nullptr},
+    {"sleep", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Received, CraftedPicture,
+    ::testing::Combine(::testing::ValuesIn(kCrafted), ::testing::Values("tEXt", "zTXt", "iTXt")),
+    [](const auto& info) {
+        std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                           std::get<1>(info.param);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST_F(ReceivedPicture, OnlyDrawingSaysNothing)
 {
