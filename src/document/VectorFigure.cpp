@@ -250,7 +250,12 @@ std::optional<std::string> SvgHistory(const std::string& path)
         ::close(fd);
         return std::nullopt;
     }
-    QXmlStreamReader xml(&file);
+    return SvgHistory(file);
+}
+
+std::optional<std::string> SvgHistory(QIODevice& device)
+{
+    QXmlStreamReader xml(&device);
     int depth = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {

@@ -21,3 +21,5 @@ bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& d
 // regular file (never waiting on a FIFO or a device). Reads no further than its metadata, which
 // comes first. `path` is the file system's bytes.
 std::optional<std::string> SvgHistory(const std::string& path);
+// The same from an open device.
+std::optional<std::string> SvgHistory(QIODevice& device);

@@ -21,7 +21,8 @@ public:
 class ScriptFile : private ByteSource {
 public:
     // Lines longer than the bound are read to their end without being kept (LineSplitter).
-    explicit ScriptFile(std::size_t maxLineBytes = kMaxLineBytes);
+    ScriptFile() : ScriptFile(kMaxLineBytes) {}
+    explicit ScriptFile(std::size_t maxLineBytes);
     ~ScriptFile() override;
     ScriptFile(const ScriptFile&) = delete;
     ScriptFile& operator=(const ScriptFile&) = delete;
