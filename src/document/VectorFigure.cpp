@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int kPointsPerInch = 72;
+// A long polyline is written in pieces: a painter holds about 60 bytes a point of what it paints
+// at once, and an SVG's points are one attribute, held whole until written.
+constexpr std::size_t kPolylinePiece = 64 * 1024;
 const QString kTitle = QStringLiteral("ポルメリカ");
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 // The history's element: its metadata comes before any drawing, so a reader stops early.
@@ -92,8 +95,8 @@ public:
                                       QString::fromStdString(PartTitle(
                                           layer.part->settings, layer.part->penWidth)));
             }
-            layer.strokes.ForEachPolyline(
-                [&](Color color, int width, std::span<const QPoint> points) {
+            layer.strokes.ForEachPolylinePiece(
+                kPolylinePiece, [&](Color color, int width, std::span<const QPoint> points) {
                     Polyline(color, width, points);
                 });
             if (grouped) xml_.writeEndElement();
@@ -169,11 +172,12 @@ void PaintFigure(QPainter& painter, const FigureRecord& figure)
     painter.fillRect(picture, platform::ToQColor(figure.Background()));
     painter.setFont(ResolvedWindowFont());
     for (const FigureLayer& layer : figure.Layers()) {
-        layer.strokes.ForEachPolyline([&](Color color, int width, std::span<const QPoint> points) {
-            painter.setPen(QPen(platform::ToQColor(color), std::max(width, 1), Qt::SolidLine,
-                                Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPolyline(PixelCentres(points));
-        });
+        layer.strokes.ForEachPolylinePiece(
+            kPolylinePiece, [&](Color color, int width, std::span<const QPoint> points) {
+                painter.setPen(QPen(platform::ToQColor(color), std::max(width, 1), Qt::SolidLine,
+                                    Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPolyline(PixelCentres(points));
+            });
         if (layer.message) PaintMessage(painter, *layer.message);
     }
 }

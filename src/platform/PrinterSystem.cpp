@@ -24,13 +24,11 @@ void PlayPage(QPainter& painter, const Page& page)
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Wide pens join round, so a polyline inks what its segments with round ends would, and so
     // do pieces that meet at a point.
-    page.ForEachPolyline([&painter](Color color, int width, std::span<const QPoint> points) {
-        painter.setPen(MakePen(color, width));
-        for (std::size_t begin = 0; begin + 1 < points.size(); begin += kPolylinePiece - 1) {
-            const std::size_t count = std::min(kPolylinePiece, points.size() - begin);
-            painter.drawPolyline(points.data() + begin, static_cast<int>(count));
-        }
-    });
+    page.ForEachPolylinePiece(
+        kPolylinePiece, [&painter](Color color, int width, std::span<const QPoint> points) {
+            painter.setPen(MakePen(color, width));
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        });
 }
 
 namespace {

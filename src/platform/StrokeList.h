@@ -5,6 +5,7 @@
 // ended, form one polyline of integer points, so a continuing segment costs one point (8 bytes).
 
 #include <QPoint>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -45,6 +46,19 @@ public:
                   std::span<const QPoint>(points_.data() + begin, run.end - begin));
             begin = run.end;
         }
+    }
+
+    // The same, with a polyline of more than `maxPoints` points cut into pieces that meet at a
+    // point: a painter holds the whole of what it paints at once. Round joins and ends ink at the
+    // meeting points what the whole polyline would.
+    template <class Visit>
+    void ForEachPolylinePiece(std::size_t maxPoints, Visit&& visit) const
+    {
+        maxPoints = std::max<std::size_t>(maxPoints, 2);  // a piece is one segment at least
+        ForEachPolyline([&](Color color, int width, std::span<const QPoint> points) {
+            for (std::size_t begin = 0; begin + 1 < points.size(); begin += maxPoints - 1)
+                visit(color, width, points.subspan(begin, std::min(maxPoints, points.size() - begin)));
+        });
     }
 
     // Calls visit(color, width, from, to) for each segment in drawing order.

@@ -77,3 +77,32 @@ TEST(StrokeListTest, ClearEmptiesAndEqualityComparesContent)
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces meet at a point and hold every segment once, in order.
+TEST(StrokeListTest, LongPolylinesComeInPiecesThatMeet)
+{
+    StrokeList list;
+    for (int i = 0; i < 9; ++i) list.Add(kBlue, 3, {i, 0}, {i + 1, 0});  // ten points
+    struct Case {
+        std::size_t maxPoints;
+        std::vector<int> pieces;
+    };
+    for (const Case& c : {Case{4, {4, 4, 4}}, Case{10, {10}}, Case{100, {10}},
+                          Case{2, std::vector<int>(9, 2)}}) {
+        std::vector<int> sizes;
+        std::vector<QPoint> joined;
+        list.ForEachPolylinePiece(c.maxPoints, [&](Color, int width,
+                                                   std::span<const QPoint> points) {
+            EXPECT_EQ(width, 3);
+            sizes.push_back(static_cast<int>(points.size()));
+            if (!joined.empty()) EXPECT_EQ(points.front(), joined.back());
+            joined.insert(joined.end(), points.begin() + (joined.empty() ? 0 : 1), points.end());
+        });
+        EXPECT_EQ(sizes, c.pieces) << c.maxPoints;
+        EXPECT_EQ(joined.size(), 10u) << c.maxPoints;
+    }
+}
+
+}  // namespace
