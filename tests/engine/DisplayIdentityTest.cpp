@@ -23,8 +23,10 @@ protected:
         Worker::SetUp();
         ASSERT_FALSE(FullRefresh);
         screen = DisplayBitmap->Image().copy();
-        hooks::PresentOnClient = [this](int, int, const QImage& picture, const QRect& changed) {
-            QPainter(&screen).drawImage(changed.topLeft(), picture, changed);
+        hooks::PresentOnClient = [this](int, int, const QImage& picture,
+                                        const platform::Damage& changed) {
+            QPainter painter(&screen);
+            for (const QRect& part : changed) painter.drawImage(part.topLeft(), picture, part);
             if (checking) Check();
         };
     }

@@ -67,7 +67,8 @@ protected:
         hooks::AutoLimitChecked = [this] { return autoLimit; };
         hooks::SetDrawRangeText = [this](const std::string& text) { drawRangeText = text; };
         hooks::ClientSize = [this] { return client; };
-        hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect&) {
+        hooks::PresentOnClient = [this](int x, int y, const QImage& picture,
+                                        const platform::Damage&) {
             presented.push_back({x, y, picture.copy()});
         };
     }
