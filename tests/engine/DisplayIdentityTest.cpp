@@ -95,6 +95,18 @@ TEST_F(DisplayIdentity, RollingOutsideWithTheGearsShown)
     ExpectIdentical(100);
 }
 
+// Rings large enough to be copied by the runs of their outlines, not their boxes; then a moving
+// gear that reaches past the edge of the picture.
+TEST_F(DisplayIdentity, LargeGearsCopiedByTheirOutlines)
+{
+    autoLimit = false;
+    DrawState.DrawLimit = TurnsToRadians(3);
+    Run(300, -149, 149, 1);
+    DrawState.DrawLimit = TurnsToRadians(2);
+    Run(200, 150, 100, 5);
+    ExpectIdentical(500);
+}
+
 TEST_F(DisplayIdentity, GearsSwitchedOffHalfway)
 {
     onSegment = [this] {

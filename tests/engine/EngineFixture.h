@@ -71,6 +71,12 @@ protected:
                                         const platform::Damage&) {
             presented.push_back({x, y, picture.copy()});
         };
+        // The pictures were filled behind the engine's back: it must forget the last test's gear
+        // rings, which are no longer on them.
+        DrawState.ShowGears = false;
+        ComposeDisplay();
+        DrawState.ShowGears = true;
+        presented.clear();
     }
 
     bool autoLimit = true;
