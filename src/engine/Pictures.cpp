@@ -48,14 +48,21 @@ const std::vector<QRect>& OutlineRuns(QSize size)
     return known.back().second;
 }
 
-// The pixels a ring may cover: the boxes of its outline's runs, the outline being drawn with a
-// clear brush in the ring's box (right and bottom edges outside). The damage merges the runs of a
-// small ring back into one box.
+// The pixels a ring may cover: its box (right and bottom edges outside), or for a large ring the
+// boxes of its outline's runs, the outline being drawn with a clear brush. A rectangle costs
+// about as much as 1,000 pixels more (Damage.h): a ring of radius 149 rolled by DrawSpeed 1 to 30
+// copies a quarter of its box in some 13 rectangles, about three times faster end to end, while
+// for the default figure's (radius 60) the runs save fewer pixels than their rectangles cost once
+// it rolls 5 segments or more between refreshes.
 void AddRing(platform::Damage& damage, const Ring& ring)
 {
+    constexpr int kSmallestSplit = 150;
     const QRect box(QPoint(std::min(ring.x1, ring.x2), std::min(ring.y1, ring.y2)),
                     QPoint(std::max(ring.x1, ring.x2) - 1, std::max(ring.y1, ring.y2) - 1));
-    if (getenv("DBG_BOXES")) { damage.Add(box); return; }
+    if (std::max(box.width(), box.height()) < kSmallestSplit) {
+        damage.Add(box);
+        return;
+    }
     for (const QRect& run : OutlineRuns(box.size())) damage.Add(run.translated(box.topLeft()));
 }
 
