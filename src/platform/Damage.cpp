@@ -56,13 +56,6 @@ bool Damage::Contains(const QPoint& pixel) const
     return std::any_of(begin(), end(), [&pixel](const QRect& box) { return box.contains(pixel); });
 }
 
-qint64 Damage::Area() const
-{
-    qint64 area = 0;
-    for (const QRect& box : *this) area += AreaOf(box);
-    return area;
-}
-
 bool Damage::operator==(const Damage& other) const
 {
     return std::equal(begin(), end(), other.begin(), other.end());

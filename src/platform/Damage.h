@@ -25,7 +25,6 @@ public:
     explicit Damage(const QRect& box) { Add(box); }
 
     void Add(const QRect& box);
-    void Clear() { count_ = 0; }
 
     bool IsEmpty() const { return count_ == 0; }
     const QRect* begin() const { return rects_.data(); }
@@ -34,8 +33,6 @@ public:
     // The box holding every rectangle; null when empty.
     QRect Bounds() const;
     bool Contains(const QPoint& pixel) const;
-    // The pixels of the rectangles, overlaps counted as often as they are covered.
-    qint64 Area() const;
 
     bool operator==(const Damage& other) const;
 
