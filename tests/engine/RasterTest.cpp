@@ -269,8 +269,9 @@ TEST(EllipseOutline, CoverHoldsEveryPixelWithinTheBoxAndLittleOfALargeBox)
             const auto holds = [x = x, y = y](const QRect& run) { return run.contains(x, y); };
             ASSERT_TRUE(std::any_of(cover.begin(), cover.end(), holds)) << x << "," << y;
         }
-        if (box.width() >= 120 && box.height() >= 120)
+        if (box.width() >= 120 && box.height() >= 120) {
             EXPECT_LE(area, qint64(box.width()) * box.height() / 4);
+        }
     }
 }
 
