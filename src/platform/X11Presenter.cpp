@@ -73,8 +73,8 @@ X11Presenter::X11Presenter(xcb_connection_t* connection, std::uint32_t window, s
       window_(window),
       depth_(depth),
       gc_(xcb_generate_id(connection)),
-      // In 4-byte units, BIG-REQUESTS included.
-      largestRequest_(std::size_t(xcb_get_maximum_request_length(connection)) * 4)
+      // In 4-byte units, without BIG-REQUESTS: 16 kB at least, 256 kB on most servers.
+      largestRequest_(std::size_t(xcb_get_setup(connection)->maximum_request_length) * 4)
 {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
