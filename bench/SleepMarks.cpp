@@ -1,12 +1,13 @@
 // Preloaded into the program by bench/xvfb-figure-times, which times figures end to end without
 // a tracer: a script's SLEEP lines of marker lengths (GEARPEN_SLEEP_MARKS="first last", in ms)
 // stand around its runs, and this library notes, for each such sleep, when it began and ended and
-// how much CPU the worker and the whole process had used by then. It touches nothing but those
-// sleeps, so a refresh costs what it costs without it, in any version of the program.
+// how much CPU the worker, the whole process and the X server (GEARPEN_SLEEP_MARKS_SERVER, its
+// pid) had used by then. It touches nothing but those sleeps, so a refresh costs what it costs
+// without it, in any version of the program.
 //
 // One line per marker sleep in GEARPEN_SLEEP_LOG:
 //   ms  begin_ns  end_ns  worker_cpu_at_begin_ns  worker_cpu_at_end_ns  process_cpu_at_begin_ns
-//   process_cpu_at_end_ns
+//   process_cpu_at_end_ns  server_cpu_at_begin_ns  server_cpu_at_end_ns
 // The worker is the thread running at the positive nice value every version gives it.
 
 #include <dirent.h>
@@ -26,6 +27,7 @@ struct Marks {
     int first = 0;
     int last = -1;
     std::FILE* log = nullptr;
+    char serverStat[64] = "";
 };
 
 const Marks& Configured()
@@ -36,6 +38,9 @@ const Marks& Configured()
         const char* path = std::getenv("GEARPEN_SLEEP_LOG");
         if (!range || !path || std::sscanf(range, "%d %d", &m.first, &m.last) != 2) return m;
         m.log = std::fopen(path, "a");
+        if (const char* server = std::getenv("GEARPEN_SLEEP_MARKS_SERVER"))
+            std::snprintf(m.serverStat, sizeof m.serverStat, "/proc/%d/schedstat",
+                          std::atoi(server));
         return m;
     }();
     return marks;
@@ -46,6 +51,17 @@ long long Now(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// The first field of a scheduler statistics file: the CPU time in nanoseconds; 0 without it.
+long long CpuIn(const char* schedstat)
+{
+    long long cpu = 0;
+    if (std::FILE* sched = std::fopen(schedstat, "r")) {
+        if (std::fscanf(sched, "%lld", &cpu) != 1) cpu = 0;
+        std::fclose(sched);
+    }
+    return cpu;
 }
 
 // The worker's CPU time from its scheduler statistics (nanoseconds); 0 when there is no worker.
@@ -71,10 +87,7 @@ long long WorkerCpu()
                                  &nice) != 1 || nice != kWorkerNice)
             continue;
         std::snprintf(path, sizeof path, "/proc/self/task/%s/schedstat", task->d_name);
-        if (std::FILE* sched = std::fopen(path, "r")) {
-            if (std::fscanf(sched, "%lld", &cpu) != 1) cpu = 0;
-            std::fclose(sched);
-        }
+        cpu = CpuIn(path);
         break;
     }
     closedir(tasks);
@@ -93,6 +106,8 @@ int MarkerOf(const timespec* request)
 template <typename Sleep>
 int Marked(int ms, Sleep sleep)
 {
+    const Marks& marks = Configured();
+    const long long serverBefore = CpuIn(marks.serverStat);
     const long long workerBefore = WorkerCpu();
     const long long processBefore = Now(CLOCK_PROCESS_CPUTIME_ID);
     const long long begin = Now(CLOCK_MONOTONIC);
@@ -100,9 +115,11 @@ int Marked(int ms, Sleep sleep)
     const long long end = Now(CLOCK_MONOTONIC);
     const long long workerAfter = WorkerCpu();
     const long long processAfter = Now(CLOCK_PROCESS_CPUTIME_ID);
-    std::fprintf(Configured().log, "%d %lld %lld %lld %lld %lld %lld\n", ms, begin, end,
-                 workerBefore, workerAfter, processBefore, processAfter);
-    std::fflush(Configured().log);
+    const long long serverAfter = CpuIn(marks.serverStat);
+    std::fprintf(marks.log, "%d %lld %lld %lld %lld %lld %lld %lld %lld\n", ms, begin, end,
+                 workerBefore, workerAfter, processBefore, processAfter, serverBefore,
+                 serverAfter);
+    std::fflush(marks.log);
     return result;
 }
 
