@@ -10,10 +10,11 @@
 // Qt's on the same window; once flushed it no longer waits on this program. A server that falls
 // behind fills the socket, and the next put waits for it there.
 //
-// Two MIT-SHM segments used in turn, each rewritten only after the server has reported reading
-// it, were measured against this: no faster at DrawSpeed 1 and slower at 30, since the reports
-// reach us through Qt's event thread too late for 10-30% of the refreshes, which must then make
-// the round trip after all. The core request needs no shared memory and works on any server.
+// MIT-SHM segments used in turn, each rewritten only after the server has reported reading it,
+// were measured against this: two were slower at every speed, four as fast at DrawSpeed 1 and
+// slower at 30, since the reports reach us through Qt's event thread too late for 10-30% of the
+// refreshes, which must then make the round trip after all. The core request needs no shared
+// memory and works on any server.
 //
 // Qt keeps its own copy of the window (the backing store), which the parts put here bypass: the
 // caller has Qt paint from its picture again before Qt shows that copy (exposes, resizes).
