@@ -42,7 +42,8 @@ inline void UseMainWindow()
 {
     CreateMainWindow();
     hooks::ClientSize = [] { return MainForm->Client->size(); };
-    hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture,
+                                const platform::Damage& changed) {
         MainForm->Client->Present(x, y, picture, changed);
     };
 }
@@ -52,9 +53,11 @@ inline void SetUpDefaultFigure(int drawSpeed)
     static QImage client(620, 620, QImage::Format_RGB32);
     CreateMainWindow();
     hooks::ClientSize = [] { return client.size(); };
-    hooks::PresentOnClient = [](int x, int y, const QImage& picture, const QRect& changed) {
+    hooks::PresentOnClient = [](int x, int y, const QImage& picture,
+                                const platform::Damage& changed) {
         QPainter painter(&client);
-        painter.drawImage(changed.topLeft() + QPoint(x, y), picture, changed);
+        for (const QRect& part : changed)
+            painter.drawImage(part.topLeft() + QPoint(x, y), picture, part);
     };
     SetUpFigure(drawSpeed);
 }

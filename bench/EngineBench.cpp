@@ -93,7 +93,7 @@ void BM_ComposeDisplay(benchmark::State& state)
     SetUpDefaultFigure(30);
     UpdatePositions();
     const auto present = hooks::PresentOnClient;
-    hooks::PresentOnClient = [](int, int, const QImage&, const QRect&) {};
+    hooks::PresentOnClient = [](int, int, const QImage&, const platform::Damage&) {};
     for (auto _ : state) ComposeDisplay();
     hooks::PresentOnClient = present;
 }
@@ -140,7 +140,7 @@ void BM_CopyOutlinesAndPresent(benchmark::State& state)
     QPainter painter(&target);
     for (auto _ : state) {
         CopyAndOutlines(painter, source);
-        hooks::PresentOnClient(10, 10, target, target.rect());
+        hooks::PresentOnClient(10, 10, target, platform::Damage(target.rect()));
     }
 }
 BENCHMARK(BM_CopyOutlinesAndPresent);

@@ -33,7 +33,12 @@ void BM_FigureThroughWorker(benchmark::State& state)
         WaitForSuspension();
     }
 }
-BENCHMARK(BM_FigureThroughWorker)->Arg(30)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FigureThroughWorker)
+    ->Arg(30)
+    ->Arg(5)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The worker's steps without a worker: what the figure costs in math, drawing and refreshes.
 void BM_FigureInTightLoop(benchmark::State& state)
@@ -45,11 +50,18 @@ void BM_FigureInTightLoop(benchmark::State& state)
         DrawWholeFigure();
     }
 }
-BENCHMARK(BM_FigureInTightLoop)->Arg(30)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FigureInTightLoop)
+    ->Arg(30)
+    ->Arg(5)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 const int kRatios[] = {
     AddRatio({"BM_FigureThroughWorker/30/real_time", "BM_FigureInTightLoop/30/real_time", 1.5}),
     AddRatio({"BM_FigureThroughWorker/5/real_time", "BM_FigureInTightLoop/5/real_time", 1.5}),
+    // Every segment a refresh: the worker spins through each one and never sleeps.
+    AddRatio({"BM_FigureThroughWorker/1/real_time", "BM_FigureInTightLoop/1/real_time", 1.3}),
 };
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "Color.h"
 
 class QImage;
-class QRect;
 class QSize;
+namespace platform {
+class Damage;
+}
 
 namespace hooks {
 
@@ -21,7 +23,7 @@ inline std::function<void(const std::string&)> SetDrawRangeText = [](const std::
 // The main window's client area, for PresentDisplay: the picture goes to (x, y), and `changed`
 // (in the picture's coordinates) is the part that differs from what was presented last.
 inline std::function<QSize()> ClientSize;
-inline std::function<void(int x, int y, const QImage& picture, const QRect& changed)>
+inline std::function<void(int x, int y, const QImage& picture, const platform::Damage& changed)>
     PresentOnClient;
 
 // The printer half of DrawSegment.

@@ -1,7 +1,6 @@
 #include "Pictures.h"
 
 #include <QAbstractEventDispatcher>
-#include <QRegion>
 #include <QSize>
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include "Geometry.h"
 #include "Hooks.h"
 #include "NumberRules.h"
+#include "Raster.h"
 #include "RunParts.h"
 #include "RunStepper.h"
 #include "WindowFont.h"
@@ -37,11 +37,35 @@ Ring Circle(int x, int y, int r, Color color)
     return {x - r, y - r, x + r, y + r, color};
 }
 
-// The pixels a ring may cover.
-QRect BoxOf(const Ring& ring)
+// The boxes of the outline's runs in a box of this size at the origin. They move with the box, and
+// a gear keeps its size while it rolls: finding them anew costs a few us for a large gear.
+const std::vector<QRect>& OutlineRuns(QSize size)
 {
-    return QRect(QPoint(std::min(ring.x1, ring.x2), std::min(ring.y1, ring.y2)),
-                 QPoint(std::max(ring.x1, ring.x2) - 1, std::max(ring.y1, ring.y2) - 1));
+    constexpr std::size_t kSizesKept = 8;
+    static std::vector<std::pair<QSize, std::vector<QRect>>> known;
+    for (const auto& [boxSize, runs] : known)
+        if (boxSize == size) return runs;
+    if (known.size() == kSizesKept) known.erase(known.begin());
+    known.emplace_back(size, platform::OutlineCover(QRect(QPoint(0, 0), size)));
+    return known.back().second;
+}
+
+// The pixels a ring may cover: its box (right and bottom edges outside), or for a large ring the
+// boxes of its outline's runs, the outline being drawn with a clear brush. A rectangle costs
+// about as much as 1,000 pixels more (Damage.h): a ring of radius 149 rolled by DrawSpeed 1 to 30
+// copies a quarter of its box in some 13 rectangles, about three times faster end to end, while
+// for the default figure's (radius 60) the runs save fewer pixels than their rectangles cost once
+// it rolls 5 segments or more between refreshes.
+void AddRing(platform::Damage& damage, const Ring& ring)
+{
+    constexpr int kSmallestSplit = 150;
+    const QRect box(QPoint(std::min(ring.x1, ring.x2), std::min(ring.y1, ring.y2)),
+                    QPoint(std::max(ring.x1, ring.x2) - 1, std::max(ring.y1, ring.y2) - 1));
+    if (std::max(box.width(), box.height()) < kSmallestSplit) {
+        damage.Add(box);
+        return;
+    }
+    for (const QRect& run : OutlineRuns(box.size())) damage.Add(run.translated(box.topLeft()));
 }
 
 // Brings DisplayBitmap to DrawingBitmap with `rings` drawn over it. A pixel can differ from
@@ -51,17 +75,17 @@ QRect BoxOf(const Ring& ring)
 void ComposeWith(const std::vector<Ring>& rings)
 {
     platform::Canvas& display = DisplayBitmap->Canvas();
-    const QRect drawn = DrawingBitmap->Canvas().TakeDamage();
-    QRegion stale = FullRefresh ? DisplayBitmap->Image().rect() : drawn;
+    platform::Damage stale = DrawingBitmap->Canvas().TakeDamage();
+    if (FullRefresh) stale.Add(DisplayBitmap->Image().rect());
     const auto same = [&rings](size_t i) {
         return i < rings.size() && i < shownRings.size() && rings[i] == shownRings[i];
     };
     for (size_t i = 0; i < shownRings.size(); ++i)
-        if (!same(i)) stale += BoxOf(shownRings[i]);
+        if (!same(i)) AddRing(stale, shownRings[i]);
     for (const QRect& part : stale) display.DrawPart(DrawingBitmap->Image(), part);
-    QRect changed = display.TakeDamage();
+    platform::Damage changed = display.TakeDamage();
     for (size_t i = 0; i < rings.size(); ++i)
-        if (!same(i)) changed |= BoxOf(rings[i]);
+        if (!same(i)) AddRing(changed, rings[i]);
     DrawRings(display, rings);
     display.TakeDamage();
     display.AddDamage(changed);
@@ -153,9 +177,9 @@ void PresentDisplay()
 {
     if (!hooks::ClientSize || !hooks::PresentOnClient) return;
     const QPoint at = PresentOffset(hooks::ClientSize());
-    const QRect changed = DisplayBitmap->Canvas().TakeDamage();
-    hooks::PresentOnClient(at.x(), at.y(), DisplayBitmap->Image(),
-                           FullRefresh ? DisplayBitmap->Image().rect() : changed);
+    platform::Damage changed = DisplayBitmap->Canvas().TakeDamage();
+    if (FullRefresh) changed = platform::Damage(DisplayBitmap->Image().rect());
+    hooks::PresentOnClient(at.x(), at.y(), DisplayBitmap->Image(), changed);
 }
 
 void ResetDrawing()

@@ -80,14 +80,19 @@ void Canvas::SetFont(const QFont& font)
     painter_.setFont(aliased);
 }
 
-QRect Canvas::TakeDamage()
+platform::Damage Canvas::TakeDamage()
 {
-    return std::exchange(damage_, QRect());
+    return std::exchange(damage_, platform::Damage());
 }
 
 void Canvas::AddDamage(const QRect& box)
 {
-    damage_ |= box & target_->rect();
+    damage_.Add(box & target_->rect());
+}
+
+void Canvas::AddDamage(const platform::Damage& damage)
+{
+    for (const QRect& box : damage) AddDamage(box);
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom)

@@ -7,8 +7,8 @@
 // a painter that stays open for the canvas's whole life, since opening one per segment costs
 // three times the line itself.
 //
-// Every operation adds the box of the pixels it may have touched to the canvas's damage, so the
-// pictures can be composed and shown by the part that changed.
+// Every operation adds the box of the pixels it may have touched to the canvas's damage (a few
+// rectangles, Damage.h), so the pictures can be composed and shown by the parts that changed.
 
 #include <QFont>
 #include <QImage>
@@ -17,6 +17,7 @@
 #include <QRect>
 
 #include "Color.h"
+#include "Damage.h"
 
 namespace platform {
 
@@ -54,10 +55,11 @@ public:
     // With a solid brush the text's cells are filled with the brush colour first.
     void TextOut(int x, int y, const QString& text);
 
-    // The pixels touched since the damage was last taken, as one box within the picture.
-    const QRect& Damage() const { return damage_; }
-    QRect TakeDamage();
+    // The pixels touched since the damage was last taken, within the picture.
+    const platform::Damage& Damage() const { return damage_; }
+    platform::Damage TakeDamage();
     void AddDamage(const QRect& box);
+    void AddDamage(const platform::Damage& damage);
 
 private:
     void ApplyPen();
@@ -71,7 +73,7 @@ private:
     BrushStyle brushStyle_ = BrushStyle::Solid;
     int x_ = 0;
     int y_ = 0;
-    QRect damage_;
+    platform::Damage damage_;
 };
 
 }  // namespace platform

@@ -10,7 +10,13 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kSpin = std::chrono::microseconds(50);
+// The worker waits out a whole refresh spinning: measured under Xvfb, a refresh of the default
+// figure takes 40-60 us at DrawSpeed 1 and 110-160 us at 30 (99% within 200 us); a large gear's
+// (radius 149) 80-140 us at DrawSpeed 1. A sleeping worker costs two wake-ups of ~50 us each.
+constexpr auto kWorkerSpin = std::chrono::microseconds(200);
+// The worker's next request follows the answer within a few us, except at DrawSpeed 0 or between
+// runs, where the window thread should not wait long.
+constexpr auto kWindowPoll = std::chrono::microseconds(50);
 // A worker that hands off without pause would otherwise keep the window thread polling for ever.
 constexpr auto kLongestPoll = std::chrono::milliseconds(10);
 const QEvent::Type kHandOffEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -59,7 +65,7 @@ void HandOff::Run(const std::function<void()>& routine)
     if (!polling_.load()) Post();
 
     const auto answered = [this] { return state_.load() == kDone; };
-    if (!spin_ || !SpinUntil(answered, kSpin)) {
+    if (!spin_ || !SpinUntil(answered, kWorkerSpin)) {
         std::unique_lock lock(mutex_);
         workerSleeping_.store(true);
         answered_.wait(lock, answered);
@@ -101,7 +107,7 @@ void HandOff::Poll()
     polling_.store(true);
     const auto longest = Clock::now() + kLongestPoll;
     const auto pending = [this] { return state_.load() == kPending; };
-    while (Clock::now() < longest && SpinUntil(pending, kSpin)) {
+    while (Clock::now() < longest && SpinUntil(pending, kWindowPoll)) {
         if (!ServeOne()) return;
     }
     polling_.store(false);

@@ -1,12 +1,13 @@
 #pragma once
 
 // Runs a routine of the worker on the window thread and waits for it, through a one-slot mailbox.
-// Waking a sleeping thread costs ~50 us here, so both sides spin briefly before they sleep: the
-// worker spins for the answer, and after each routine the window thread keeps polling the slot
-// for the next request before it goes back to its event loop. The worker posts an event only when
-// the window thread is not polling, so requests are served wherever the window thread processes
-// events (main loop, modal dialogs, processEvents) and need no event while it polls. On a single
-// CPU spinning only delays the other side, so there both sides block at once.
+// Waking a sleeping thread costs ~50 us here, so both sides spin before they sleep: the worker
+// spins for the answer as long as a refresh takes (up to 200 us), and after each routine the
+// window thread keeps polling the slot for the next request (50 us) before it goes back to its
+// event loop. Between runs the worker is suspended, never spinning. The worker posts an event only
+// when the window thread is not polling, so requests are served wherever the window thread
+// processes events (main loop, modal dialogs, processEvents) and need no event while it polls. On
+// a single CPU spinning only delays the other side, so there both sides block at once.
 
 #include <QObject>
 #include <atomic>

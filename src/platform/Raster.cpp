@@ -103,6 +103,30 @@ std::vector<Offset> Quadrant(long long a, long long b)
     return points;
 }
 
+// The quadrants of the last few ellipse sizes drawn: the gear overlay draws the same five
+// outlines at every refresh, and finding the points costs more than drawing them.
+const std::vector<Offset>& KnownQuadrant(long long a, long long b)
+{
+    constexpr std::size_t kSizesKept = 8;
+    constexpr long long kLargestKept = 4096;
+    struct Known {
+        long long a, b;
+        std::vector<Offset> points;
+    };
+    thread_local std::vector<Known> known;
+    thread_local std::vector<Offset> uncached;
+    if (a > kLargestKept || b > kLargestKept) return uncached = Quadrant(a, b);
+    for (const Known& k : known)
+        if (k.a == a && k.b == b) return k.points;
+    if (known.size() == kSizesKept) known.erase(known.begin());
+    known.push_back({a, b, Quadrant(a, b)});
+    return known.back().points;
+}
+
+// Twice the centre of a box along one axis, in pixel-centre coordinates: left + (width - 1) / 2,
+// doubled. The pixel at a doubled offset d (of the parity of width - 1) is at (centre2 + d) / 2.
+long long DoubledCentre(int left, int width) { return 2LL * left + width - 1; }
+
 }  // namespace
 
 void RasterLine(QImage& image, QPoint from, QPoint to, QRgb color)
@@ -120,10 +144,9 @@ void RasterEllipse(QImage& image, const QRect& box, QRgb pen, std::optional<QRgb
 {
     if (box.isEmpty()) return;
     const Pixels pixels(image);
-    // Twice the centre, in pixel-centre coordinates: left + (width - 1) / 2, doubled.
-    const long long cx2 = 2LL * box.left() + box.width() - 1;
-    const long long cy2 = 2LL * box.top() + box.height() - 1;
-    const std::vector<Offset> points = Quadrant(box.width() - 1, box.height() - 1);
+    const long long cx2 = DoubledCentre(box.left(), box.width());
+    const long long cy2 = DoubledCentre(box.top(), box.height());
+    const std::vector<Offset>& points = KnownQuadrant(box.width() - 1, box.height() - 1);
     const auto x = [cx2](long long u) { return int((cx2 + u) / 2); };
     const auto y = [cy2](long long v) { return int((cy2 + v) / 2); };
     if (fill) {
@@ -143,6 +166,42 @@ void RasterEllipse(QImage& image, const QRect& box, QRgb pen, std::optional<QRgb
         pixels.Put(x(p.u), y(-p.v), pen);
         pixels.Put(x(-p.u), y(-p.v), pen);
     }
+}
+
+std::vector<QRect> OutlineCover(const QRect& box)
+{
+    // Runs of a quadrant's arc; the caller's damage merges runs where a box of two costs little.
+    constexpr std::size_t kRunsPerQuadrant = 4;
+    if (box.isEmpty()) return {};
+    std::vector<Offset> points = KnownQuadrant(box.width() - 1, box.height() - 1);
+    // Along the arc, from its top to its side.
+    std::sort(points.begin(), points.end(), [](const Offset& a, const Offset& b) {
+        return a.u != b.u ? a.u < b.u : a.v > b.v;
+    });
+    const long long cx2 = DoubledCentre(box.left(), box.width());
+    const long long cy2 = DoubledCentre(box.top(), box.height());
+    const std::size_t runs = std::min(kRunsPerQuadrant, points.size());
+    std::vector<QRect> cover;
+    cover.reserve(4 * runs);
+    for (std::size_t run = 0; run < runs; ++run) {
+        const auto first = points.begin() + std::ptrdiff_t(run * points.size() / runs);
+        const auto last = points.begin() + std::ptrdiff_t((run + 1) * points.size() / runs);
+        const auto [uLow, uHigh] = std::minmax_element(
+            first, last, [](const Offset& a, const Offset& b) { return a.u < b.u; });
+        const auto [vLow, vHigh] = std::minmax_element(
+            first, last, [](const Offset& a, const Offset& b) { return a.v < b.v; });
+        for (const int su : {-1, 1}) {
+            for (const int sv : {-1, 1}) {
+                const int x1 = int((cx2 + su * uLow->u) / 2);
+                const int x2 = int((cx2 + su * uHigh->u) / 2);
+                const int y1 = int((cy2 + sv * vLow->v) / 2);
+                const int y2 = int((cy2 + sv * vHigh->v) / 2);
+                cover.push_back(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                                      QPoint(std::max(x1, x2), std::max(y1, y2))));
+            }
+        }
+    }
+    return cover;
 }
 
 void CopyPart(QImage& target, const QImage& source, const QRect& part)

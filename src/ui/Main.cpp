@@ -6,11 +6,13 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
 #include "CloseWhileModal.h"
 #include "Controls.h"
+#include "Damage.h"
 #include "DeferredDialog.h"
 #include "DesktopIdentity.h"
 #include "ErrorBox.h"
@@ -26,23 +28,54 @@
 #include "Thread.h"
 #include "version.h"
 #include "WindowPlacement.h"
+#include "X11Presenter.h"
 
 TMainForm* MainForm = nullptr;
 
-TClientArea::TClientArea(QWidget* parent) : QWidget(parent)
+TClientArea::TClientArea(QWidget* parent)
+    : QWidget(parent), directAllowed_(!qEnvironmentVariableIsSet("GEARPEN_QT_PRESENT"))
 {
     // The paint handler fills the background itself, around the opaque picture only.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TClientArea::Present(int x, int y, const QImage& picture, const QRect& changed)
+TClientArea::~TClientArea() = default;
+
+void TClientArea::SetDirectPresent(bool allowed) { directAllowed_ = allowed; }
+
+bool TClientArea::PresentsDirectly() { return isVisible() && Presenter(); }
+
+// Chosen again whenever the main window's native window is another.
+platform::X11Presenter* TClientArea::Presenter()
+{
+    if (!directAllowed_) return nullptr;
+    QWidget* top = window();
+    if (top->winId() != presenterChosenFor_) {
+        presenterChosenFor_ = top->winId();
+        presenter_ = platform::X11Presenter::For(top);
+        if (presenter_) top->windowHandle()->installEventFilter(this);
+    }
+    return presenter_.get();
+}
+
+void TClientArea::Present(int x, int y, const QImage& picture, const platform::Damage& changed)
 {
     if (painter_) {
         painter_->drawImage(x, y, picture);
         return;
     }
     // The picture must be on screen when the routine returns, also where no events are processed.
-    if (!changed.isEmpty()) repaint(changed.translated(x, y));
+    if (changed.IsEmpty() || !isVisible()) return;
+    const bool whole = changed.Count() == 1 && *changed.begin() == picture.rect();
+    if (platform::X11Presenter* presenter = whole ? nullptr : Presenter()) {
+        const QPoint origin = mapTo(window(), QPoint(0, 0));
+        presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()));
+        toolkitBehind_ = true;
+        return;
+    }
+    // One box: under a clip of several rectangles Qt draws the picture on its slow path, spread
+    // over a pool of threads, which costs more than the pixels between them.
+    repaint(changed.Bounds().translated(x, y));
 }
 
 void TClientArea::paintEvent(QPaintEvent* event)
@@ -53,6 +86,15 @@ void TClientArea::paintEvent(QPaintEvent* event)
     painter_ = &painter;
     platform::Guarded([] { MainForm->FormPaint(); });
     painter_ = nullptr;
+    if ((QRegion(picture & rect()) - event->region()).isEmpty()) toolkitBehind_ = false;
+}
+
+// Qt answers an expose with its own copy of the window unless something in it needs painting:
+// where parts went straight to the window, that copy is behind, so the picture is painted anew.
+bool TClientArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && toolkitBehind_) update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TClientArea::resizeEvent(QResizeEvent*) { platform::Guarded([] { MainForm->FormResize(); }); }
@@ -121,7 +163,8 @@ TMainForm::TMainForm()
     platform::CloseEvenUnderModalBox(this);
 
     hooks::ClientSize = [this] { return Client->size(); };
-    hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect& changed) {
+    hooks::PresentOnClient = [this](int x, int y, const QImage& picture,
+                                    const platform::Damage& changed) {
         Client->Present(x, y, picture, changed);
     };
     FormCreate();

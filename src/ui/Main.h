@@ -5,24 +5,46 @@
 // box.
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QMenu;
+namespace platform {
+class Damage;
+class X11Presenter;
+}  // namespace platform
 
 // The client area below the menu; its paint handler presents the picture.
 class TClientArea : public QWidget {
 public:
     explicit TClientArea(QWidget* parent);
+    ~TClientArea() override;
     // Draws the picture at (x, y): the whole of it at once inside a paint event, else its changed
-    // part (in the picture's coordinates) by a synchronous repaint.
-    void Present(int x, int y, const QImage& picture, const QRect& changed);
+    // parts (in the picture's coordinates): on X11 straight onto the window (X11Presenter), without
+    // waiting for the server; by a synchronous repaint for the whole picture, on other platforms
+    // and where the window cannot take the picture as it is.
+    void Present(int x, int y, const QImage& picture, const platform::Damage& changed);
+    // Changed parts go straight onto the window where it can take them, unless this is off;
+    // GEARPEN_QT_PRESENT set at start-up turns it off.
+    void SetDirectPresent(bool allowed);
+    bool PresentsDirectly();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Exposes of the main window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    platform::X11Presenter* Presenter();
+
     class QPainter* painter_ = nullptr;
+    bool directAllowed_;
+    std::unique_ptr<platform::X11Presenter> presenter_;
+    WId presenterChosenFor_ = 0;
+    // Parts went straight to the window since Qt last painted the whole picture: Qt's own copy of
+    // the window is behind it, and must not be shown as it is.
+    bool toolkitBehind_ = false;
 };
 
 class TMainForm : public QMainWindow {

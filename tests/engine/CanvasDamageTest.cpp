@@ -103,22 +103,23 @@ TEST(CanvasDamage, CoversEveryPixelTheOperationChanged)
         platform::Canvas canvas(&image);
         canvas.SetFont(font);
         canvas.SetPenColor(kBlue);
-        EXPECT_TRUE(canvas.TakeDamage().isNull());
+        EXPECT_TRUE(canvas.TakeDamage().IsEmpty());
         const QImage before = image.copy();
         c.draw(canvas);
-        const QRect damage = canvas.Damage();
+        const platform::Damage damage = canvas.Damage();
         int changed = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 if (image.pixel(x, y) != before.pixel(x, y)) {
                     ++changed;
-                    EXPECT_TRUE(damage.contains(x, y)) << x << "," << y;
+                    EXPECT_TRUE(damage.Contains({x, y})) << x << "," << y;
                 }
         EXPECT_GT(changed, 0);
-        EXPECT_TRUE(c.within.contains(damage))
-            << damage.x() << "," << damage.y() << " " << damage.width() << "x" << damage.height();
+        const QRect bounds = damage.Bounds();
+        EXPECT_TRUE(c.within.contains(bounds))
+            << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x" << bounds.height();
         EXPECT_EQ(canvas.TakeDamage(), damage);
-        EXPECT_TRUE(canvas.Damage().isNull());
+        EXPECT_TRUE(canvas.Damage().IsEmpty());
     }
 }
 
@@ -133,7 +134,7 @@ TEST(CanvasDamage, LineOfNoLengthAndClearFillDamageNothing)
     canvas.FillRect(0, 0, 16, 16);
     canvas.MoveTo(-50, -50);
     canvas.LineTo(-20, -60);
-    EXPECT_TRUE(canvas.Damage().isEmpty());
+    EXPECT_TRUE(canvas.Damage().IsEmpty());
 }
 
 }  // namespace

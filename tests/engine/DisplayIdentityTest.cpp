@@ -23,8 +23,10 @@ protected:
         Worker::SetUp();
         ASSERT_FALSE(FullRefresh);
         screen = DisplayBitmap->Image().copy();
-        hooks::PresentOnClient = [this](int, int, const QImage& picture, const QRect& changed) {
-            QPainter(&screen).drawImage(changed.topLeft(), picture, changed);
+        hooks::PresentOnClient = [this](int, int, const QImage& picture,
+                                        const platform::Damage& changed) {
+            QPainter painter(&screen);
+            for (const QRect& part : changed) painter.drawImage(part.topLeft(), picture, part);
             if (checking) Check();
         };
     }
@@ -91,6 +93,18 @@ TEST_F(DisplayIdentity, RollingOutsideWithTheGearsShown)
 {
     Run(100, 60, 40, 5);
     ExpectIdentical(100);
+}
+
+// Rings large enough to be copied by the runs of their outlines, not their boxes; then a moving
+// gear that reaches past the edge of the picture.
+TEST_F(DisplayIdentity, LargeGearsCopiedByTheirOutlines)
+{
+    autoLimit = false;
+    DrawState.DrawLimit = TurnsToRadians(3);
+    Run(300, -149, 149, 1);
+    DrawState.DrawLimit = TurnsToRadians(2);
+    Run(200, 150, 100, 5);
+    ExpectIdentical(500);
 }
 
 TEST_F(DisplayIdentity, GearsSwitchedOffHalfway)

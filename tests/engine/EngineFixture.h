@@ -67,9 +67,16 @@ protected:
         hooks::AutoLimitChecked = [this] { return autoLimit; };
         hooks::SetDrawRangeText = [this](const std::string& text) { drawRangeText = text; };
         hooks::ClientSize = [this] { return client; };
-        hooks::PresentOnClient = [this](int x, int y, const QImage& picture, const QRect&) {
+        hooks::PresentOnClient = [this](int x, int y, const QImage& picture,
+                                        const platform::Damage&) {
             presented.push_back({x, y, picture.copy()});
         };
+        // The pictures were filled behind the engine's back: it must forget the last test's gear
+        // rings, which are no longer on them.
+        DrawState.ShowGears = false;
+        ComposeDisplay();
+        DrawState.ShowGears = true;
+        presented.clear();
     }
 
     bool autoLimit = true;

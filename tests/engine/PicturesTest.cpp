@@ -98,7 +98,7 @@ TEST_F(Pictures, RefreshHandlesMessagesPostedByMessageHandlersBeforeComposing)
                 &context, [&] { order.push_back("second"); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    hooks::PresentOnClient = [&](int, int, const QImage&, const QRect&) {
+    hooks::PresentOnClient = [&](int, int, const QImage&, const platform::Damage&) {
         order.push_back("compose");
     };
     DrawState.SegmentCount = static_cast<int>(DrawState.DrawSpeed);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Pixels.h"
+#include "Raster.h"
 
 namespace {
 
@@ -242,6 +244,34 @@ TEST(EllipseOutline, SolidBrushFillsTheSameShape)
                                                                : kGreen;
                 ASSERT_EQ(ColorAt(filled, x, y), expected) << x << "," << y;
             }
+    }
+}
+
+// What a ring's refresh copies and presents in place of its whole box.
+TEST(EllipseOutline, CoverHoldsEveryPixelWithinTheBoxAndLittleOfALargeBox)
+{
+    std::vector<QRect> boxes;
+    for (int w = 1; w <= 24; ++w)
+        for (int h = 1; h <= 24; ++h) boxes.push_back(QRect(3, 5, w, h));
+    // Gears of the figures, one partly left of the picture; an ellipse.
+    for (int r : {60, 149, 181, 300}) boxes.push_back(QRect(-7, 4, 2 * r, 2 * r));
+    boxes.push_back(QRect(10, 10, 301, 120));
+    for (const QRect& box : boxes) {
+        SCOPED_TRACE(std::to_string(box.width()) + "x" + std::to_string(box.height()));
+        const PixelSet outline = EllipseOutline({box.right() + 8, box.bottom() + 8}, box);
+        const std::vector<QRect> cover = platform::OutlineCover(box);
+        qint64 area = 0;
+        for (const QRect& run : cover) {
+            EXPECT_TRUE(box.contains(run));
+            area += qint64(run.width()) * run.height();
+        }
+        for (const auto& [x, y] : outline) {
+            const auto holds = [x = x, y = y](const QRect& run) { return run.contains(x, y); };
+            ASSERT_TRUE(std::any_of(cover.begin(), cover.end(), holds)) << x << "," << y;
+        }
+        if (box.width() >= 120 && box.height() >= 120) {
+            EXPECT_LE(area, qint64(box.width()) * box.height() / 4);
+        }
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(Worker, RefreshesAfterTheSixthSegmentThenEveryFifth)
     DrawState.DrawSpeed = 5;
     DrawState.DrawLimit = 20 * DrawState.StepSize + DrawState.StepSize / 2;
     std::vector<size_t> refreshedAfter;
-    hooks::PresentOnClient = [&](int, int, const QImage&, const QRect&) {
+    hooks::PresentOnClient = [&](int, int, const QImage&, const platform::Damage&) {
         refreshedAfter.push_back(segments.size());
     };
     RunToSuspension();

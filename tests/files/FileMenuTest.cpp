@@ -175,7 +175,8 @@ TEST_F(FileMenu, DrawingGoesOnWhileTheDialogIsOpen)
     // Chosen inside a segment's refresh, while the worker waits for it.
     const auto present = hooks::PresentOnClient;
     bool chosen = false;
-    hooks::PresentOnClient = [&](int x, int y, const QImage& picture, const QRect& damage) {
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
+                                 const platform::Damage& damage) {
         present(x, y, picture, damage);
         if (chosen || !platform::HandOff::Instance().Serving()) return;
         chosen = true;

@@ -42,7 +42,8 @@ int ResetsDuring(const std::function<void()>& action)
 {
     int presented = 0;
     const auto present = hooks::PresentOnClient;
-    hooks::PresentOnClient = [&](int x, int y, const QImage& picture, const QRect& changed) {
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
+                                 const platform::Damage& changed) {
         ++presented;
         present(x, y, picture, changed);
     };

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Damage.h"
 #include "HandOff.h"
 #include "Hooks.h"
 #include "PrinterRecorder.h"
@@ -67,7 +68,8 @@ protected:
     {
         const auto present = hooks::PresentOnClient;
         bool clicked = false;
-        hooks::PresentOnClient = [&](int x, int y, const QImage& picture, const QRect& damage) {
+        hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
+                                     const platform::Damage& damage) {
             present(x, y, picture, damage);
             if (clicked || !platform::HandOff::Instance().Serving()) return;
             clicked = true;
