@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -31,10 +32,15 @@ void EndIfStillRunningAfter(std::chrono::seconds limit)
     }).detach();
 }
 
-// Closes the main window as a user does: activated through the window manager, Alt+F4.
+// Closes the main window as a user does: activated through the window manager, Alt+F4, once the
+// window is active (on a loaded machine the manager can take its time).
 void CloseMainWindowByKeyboard()
 {
     x11::Xdotool({"windowactivate", "--sync", QString::number(MainForm->winId())});
+    QElapsedTimer clock;
+    clock.start();
+    while (!MainForm->isActiveWindow() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     x11::Xdotool({"key", "alt+F4"});
 }
 
@@ -72,7 +78,7 @@ const NestedWait kWaits[] = {
 // `then` 300 ms later. Returns only by the program's end.
 [[noreturn]] void RunProgram(void (*act)(), void (*then)())
 {
-    EndIfStillRunningAfter(std::chrono::seconds(10));
+    EndIfStillRunningAfter(std::chrono::seconds(15));
     print::InstallPrintMode();
     CreateWindows();
     ShowMainWindow();
