@@ -278,6 +278,11 @@ std::string WithPngText(std::string_view png, std::string_view keyword, const Pn
             throw std::invalid_argument("a PNG chunk cut short");
         const std::string_view type = png.substr(at + 4, 4);
         const std::string_view data = png.substr(at + 8, length);
+        // Readers stop at IEND, so what follows it is kept as it was and holds no image data.
+        if (type == "IEND") {
+            out += png.substr(at);
+            break;
+        }
         if (type == "IDAT" && !inserted) {
             out += TextChunk(keyword, text);
             inserted = true;

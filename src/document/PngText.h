@@ -31,7 +31,8 @@ struct PngTextChunk {
 std::optional<PngTextChunk> ReadPngText(const std::string& path, std::string_view keyword);
 
 // The PNG with the text as a compressed chunk of this keyword (zTXt for Latin-1, iTXt for UTF-8)
-// before its first IDAT, in place of any text chunk of that keyword it had. Throws
-// std::invalid_argument for a PNG without IDAT or a keyword that PNG does not allow (1 to 79
-// printable Latin-1 characters, no leading, trailing or double blank).
+// before its first IDAT, in place of any text chunk of that keyword it had; anything after IEND
+// is kept untouched. Throws std::invalid_argument for a PNG without IDAT before IEND or a keyword
+// that PNG does not allow (1 to 79 printable Latin-1 characters, no leading, trailing or double
+// blank).
 std::string WithPngText(std::string_view png, std::string_view keyword, const PngTextChunk& text);

@@ -188,6 +188,24 @@ TEST_F(PngText, WritingNeedsImageDataAndAKeywordPngAllows)
     EXPECT_THROW(WithPngText(PlainPng(), std::string(80, 'k'), {}), std::invalid_argument);
 }
 
+// Readers stop at IEND: image data after it is none, and bytes after it are not the picture's.
+TEST_F(PngText, NothingAfterTheEndIsTakenForThePicture)
+{
+    const std::string png = PlainPng();
+    const std::size_t end = png.size() - 12;
+    ASSERT_EQ(png.substr(end + 4, 4), "IEND");
+    const std::string head = png.substr(0, png.find("IDAT") - 4);
+    const std::string imageData = png.substr(head.size(), end - head.size());
+    EXPECT_THROW(WithPngText(head + png.substr(end) + imageData, kKey, {}), std::invalid_argument);
+
+    const std::string trailing = png + imageData + "trailing bytes";
+    const std::string written = WithPngText(trailing, kKey, {Encoding::Latin1, "N1=77\r\n"});
+    EXPECT_TRUE(written.ends_with(imageData + "trailing bytes"));
+    const std::optional<PngTextChunk> read = ReadPngText(Write(written), kKey);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->bytes, "N1=77\r\n");
+}
+
 // The picture's script as the program opens it: its bytes as saved, a UTF-8 chunk in the
 // script's Shift-JIS, and nothing held beyond the bound on the hostile files.
 TEST_F(PngText, EmbeddedScriptIsTheScriptAsSaved)
