@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -32,19 +31,9 @@ void EndIfStillRunningAfter(std::chrono::seconds limit)
     }).detach();
 }
 
-// Closes the main window as a user does: activated through the window manager, Alt+F4, once the
-// window is active (on a loaded machine the manager can take its time).
-void CloseMainWindowByKeyboard()
-{
-    x11::Xdotool({"windowactivate", "--sync", QString::number(MainForm->winId())});
-    QElapsedTimer clock;
-    clock.start();
-    while (!MainForm->isActiveWindow() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    x11::Xdotool({"key", "alt+F4"});
-}
-
-// Closes it as its frame's close button does, which also works while a modal box is open.
+// Closes the main window as its frame's close button does, through the window manager. It needs no
+// focus, so a loaded manager's focus handling cannot decide the outcome, and it works while a modal
+// box is open.
 void CloseMainWindowByFrame() { x11::AskToClose(static_cast<std::uint32_t>(MainForm->winId())); }
 
 struct NestedWait {
@@ -65,7 +54,7 @@ const NestedWait kWaits[] = {
          Thread1->Resume();
          SetForm1->ClearBtn->click();
      },
-     CloseMainWindowByKeyboard},
+     CloseMainWindowByFrame},
     {"the About box's loop, closed by the program", [] { MainForm->N5->trigger(); },
      [] { MainForm->close(); }},
     // Qt itself drops a close request for a window under a modal box.
