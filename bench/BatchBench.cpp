@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "BatchReport.h"
@@ -52,8 +53,9 @@ QByteArray Gallery(int figures)
 }
 
 // The script in this process, each time from the control window's settings as start-up reads
-// them (the default figure, unless an earlier gallery moved the controls).
-void RunInProcess(benchmark::State& state, const std::string& script)
+// them (the default figure, unless an earlier gallery moved the controls), and after `prepare`.
+void RunInProcess(benchmark::State& state, const std::string& script,
+                  const std::function<void()>& prepare = [] {})
 {
     UseMainWindow();
     if (!SetForm1) SetForm1 = new TSetForm1;
@@ -61,17 +63,30 @@ void RunInProcess(benchmark::State& state, const std::string& script)
     for (auto _ : state) {
         state.PauseTiming();
         SetForm1->SetParameters();
+        prepare();
         state.ResumeTiming();
         RunBatchScript(script, report);
     }
+    // Batch mode stopped presenting and keeping damage; the benchmarks after this one show what
+    // they draw.
+    UseMainWindow();
     if (report.Failed()) state.SkipWithError("the batch script failed");
 }
 
+// A new PNG each time, as a gallery's first run writes them.
 void BM_BatchDefaultFigureWithPng(benchmark::State& state)
 {
-    RunInProcess(state, WriteScript("one.txt", "CLEAR\r\nSTART\r\nSAVE=one.png\r\n"));
+    RunInProcess(state, WriteScript("one.txt", "CLEAR\r\nSTART\r\nSAVE=one.png\r\n"),
+                 [] { QFile::remove(Folder().filePath("one.png")); });
 }
 BENCHMARK(BM_BatchDefaultFigureWithPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same PNG replaced each time, as a gallery run again does: synced to the disk first.
+void BM_BatchDefaultFigureReplacingPng(benchmark::State& state)
+{
+    RunInProcess(state, WriteScript("again.txt", "CLEAR\r\nSTART\r\nSAVE=again.png\r\n"));
+}
+BENCHMARK(BM_BatchDefaultFigureReplacingPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BatchDefaultFigure(benchmark::State& state)
 {
@@ -79,12 +94,14 @@ void BM_BatchDefaultFigure(benchmark::State& state)
 }
 BENCHMARK(BM_BatchDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The engine's own loop: each step's positions and its segment on the picture, nothing else.
+// The engine's own loop: each step's positions and its segment on the picture, nothing else (no
+// damage kept for a refresh either, as in batch mode).
 void BM_EngineLoopDefaultFigure(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         SetUpDefaultFigure(30);
+        KeepPictureDamage(false);
         DrawnFigure().Clear(kWhite);
         state.ResumeTiming();
         for (double t = DrawState.StepSize;;
@@ -168,6 +185,8 @@ BENCHMARK(BM_BatchProcessesEightSideBySide)->Unit(benchmark::kMillisecond)->UseM
 const int kRatios[] = {
     AddRatio({"BM_BatchDefaultFigureWithPng/real_time", "BM_EngineLoopDefaultFigure/real_time",
               1.25}),
+    AddRatio({"BM_BatchDefaultFigureReplacingPng/real_time",
+              "BM_EngineLoopDefaultFigure/real_time", 1.25}),
     AddRatio({"BM_BatchDefaultFigure/real_time", "BM_EngineLoopDefaultFigure/real_time", 1.25}),
     // One over the speed-up of eight processes: 1/6 is a speed-up of 6.
     AddRatio({"BM_BatchProcessesEightSideBySide/manual_time", "BM_BatchProcessAlone/manual_time",

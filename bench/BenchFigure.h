@@ -41,6 +41,7 @@ inline void CreateMainWindow()
 inline void UseMainWindow()
 {
     CreateMainWindow();
+    KeepPictureDamage(true);
     hooks::ClientSize = [] { return MainForm->Client->size(); };
     hooks::PresentOnClient = [](int x, int y, const QImage& picture,
                                 const platform::Damage& changed) {
@@ -52,6 +53,7 @@ inline void SetUpDefaultFigure(int drawSpeed)
 {
     static QImage client(620, 620, QImage::Format_RGB32);
     CreateMainWindow();
+    KeepPictureDamage(true);
     hooks::ClientSize = [] { return client.size(); };
     hooks::PresentOnClient = [](int x, int y, const QImage& picture,
                                 const platform::Damage& changed) {

@@ -1,5 +1,6 @@
 #include "Batch.h"
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+constexpr int kLargestBlockFromHeap = 32 << 20;
+constexpr int kFreeMemoryKept = 64 << 20;
 
 // Qt's own warnings (a platform without size hints, a missing runtime folder) would mix with
 // the reports that programs read; its critical and fatal messages still go out.
@@ -34,6 +37,11 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
 // The child: the program's start-up with its windows off the screen, one script, the end.
 [[noreturn]] void RunScriptProcess(char* program, const std::string& script, bool verbose)
 {
+    // Figure after figure, a save takes the same large buffers (the picture's rows, the
+    // compressor's tables). Memory freed is kept for the next one, not handed back to the system
+    // to be faulted in again: that took about a tenth of the time of a save.
+    ::mallopt(M_MMAP_THRESHOLD, kLargestBlockFromHeap);
+    ::mallopt(M_TRIM_THRESHOLD, kFreeMemoryKept);
     toolkitOutput = qInstallMessageHandler(DropToolkitWarnings);
     // No display is needed unless the user chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,6 +15,7 @@
 #include "Hooks.h"
 #include "Interpreter.h"
 #include "LineNotes.h"
+#include "Pictures.h"
 #include "PrintMode.h"
 #include "ScriptFile.h"
 #include "ShiftJis.h"
@@ -120,6 +121,7 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
     SetPngWriting(PngWriting::Fastest);
     // Nobody watches either: what is composed is shown nowhere.
     hooks::PresentOnClient = nullptr;
+    KeepPictureDamage(false);
     Running script{ReportedName(argument), {}, report};
     Reporting reporting(script);
     ScriptTrust trust = ScriptTrust::Own;

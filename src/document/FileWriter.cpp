@@ -75,7 +75,10 @@ void FileWriter::Fail(int error)
 bool FileWriter::commit()
 {
     if (fd_ < 0) return false;
-    if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
+    // A file that replaces another reaches the disk before its name does, so that a crash leaves
+    // the old contents or the new, never an empty file. A new file is not synced: a crash can
+    // lose nothing that was there, and a gallery of new files would wait for the disk at each.
+    if (error_ == 0 && target_.ExistingMode() && ::fsync(fd_) != 0) Fail(errno);
     // After EINTR the descriptor is released all the same on Linux.
     if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR && error_ == 0) Fail(errno);
     const int folder = target_.Folder();
@@ -86,8 +89,6 @@ bool FileWriter::commit()
         ::unlinkat(target_.Folder(), temporary_.c_str(), 0);
         return false;
     }
-    // The new name is in place; syncing the folder only makes it last through a crash.
-    ::fsync(target_.Folder());
     return true;
 }
 

@@ -3,9 +3,9 @@
 // A file written whole or not at all. QSaveFile buffers what it is given, and when writing its
 // buffer fails (a full disk) its commit() still renames the cut file over the old one and reports
 // success. Here every write goes straight to the temporary file beside the target and is checked;
-// the first failure fails every later write and the commit, and its cause is kept. The file is
-// synced to the disk before it replaces the name; a failure removes it and leaves the old file as
-// it was.
+// the first failure fails every later write and the commit, and its cause is kept. A file that
+// replaces another is synced to the disk before it takes the name; a failure removes it and
+// leaves the old file as it was.
 
 #include <QIODevice>
 #include <string>
@@ -25,7 +25,8 @@ public:
     bool isSequential() const override { return true; }
     // True once a write has failed; errorString() says why.
     bool Failed() const { return error_ != 0; }
-    // Syncs the file and renames it over the target. False with the cause, the old file kept.
+    // Renames the file over the target, synced first if it replaces one. False with the cause,
+    // the old file kept.
     bool commit();
     // Removes the temporary file; the target stays as it was.
     void cancelWriting();

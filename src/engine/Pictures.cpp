@@ -119,6 +119,12 @@ void CreatePictures()
     FullRefresh = qEnvironmentVariableIsSet("GEARPEN_FULL_REFRESH");
 }
 
+void KeepPictureDamage(bool keep)
+{
+    DisplayBitmap->Canvas().KeepDamage(keep);
+    DrawingBitmap->Canvas().KeepDamage(keep);
+}
+
 QPoint PresentOffset(QSize client)
 {
     return QPoint((client.width() - kPictureSize) / 2, (client.height() - kPictureSize) / 2);

@@ -55,6 +55,11 @@ void DrawRings(platform::Canvas& canvas, const std::vector<Ring>& rings);
 // benchmarks; set at start-up from GEARPEN_FULL_REFRESH.
 extern bool FullRefresh;
 
+// Whether the pictures keep their damage, as composing and presenting need (the default).
+// Pictures that nobody watches (batch mode's) do without: a compose would then copy too little,
+// and the drawing is only saved, printed or exported.
+void KeepPictureDamage(bool keep);
+
 void ClearDrawing();
 void DrawGears();
 void ComposeDisplay();

@@ -87,7 +87,7 @@ platform::Damage Canvas::TakeDamage()
 
 void Canvas::AddDamage(const QRect& box)
 {
-    damage_.Add(box & target_->rect());
+    if (keepDamage_) damage_.Add(box & target_->rect());
 }
 
 void Canvas::AddDamage(const platform::Damage& damage)

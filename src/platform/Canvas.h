@@ -60,6 +60,9 @@ public:
     platform::Damage TakeDamage();
     void AddDamage(const QRect& box);
     void AddDamage(const platform::Damage& damage);
+    // A canvas that nobody composes or shows keeps no damage: keeping it costs more than the
+    // one-pixel lines it follows.
+    void KeepDamage(bool keep) { keepDamage_ = keep; }
 
 private:
     void ApplyPen();
@@ -74,6 +77,7 @@ private:
     int x_ = 0;
     int y_ = 0;
     platform::Damage damage_;
+    bool keepDamage_ = true;
 };
 
 }  // namespace platform

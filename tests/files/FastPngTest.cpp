@@ -16,7 +16,9 @@ QImage Stripes(int colors)
     QImage picture(601, 37, QImage::Format_RGB32);  // odd widths end a packed row in mid-byte
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
-            const int i = (x * colors / picture.width() + y) % colors;
+            // The stray pixel walks across the writer's blocks of pixels from row to row.
+            const int stripe = x * colors / picture.width() + (x == 5 + y ? 1 : 0);
+            const int i = (stripe + y) % colors;
             picture.setPixel(x, y, qRgb(i & 0xFF, (i * 7) & 0xFF, i >> 8));
         }
     return picture;

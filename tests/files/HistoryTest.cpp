@@ -42,7 +42,9 @@ protected:
     {
         const QImage picture = DrawingBitmap->Image().copy();
         const std::string history = CurrentHistoryScript();
-        if (figureShown) ASSERT_NE(DifferingPixels(picture, Plain(picture.pixel(599, 599))), 0);
+        if (figureShown) {
+            ASSERT_NE(DifferingPixels(picture, Plain(picture.pixel(599, 599))), 0);
+        }
         const QString png = dir.filePath("picture.png");
         SavePicture(png);
         const std::optional<std::string> carried = EmbeddedScript(png);

@@ -122,7 +122,9 @@ TEST_P(CraftedPicture, DrawsAndSkipsTheRest)
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(SetForm1->Hasu1->Position(), 100);
     EXPECT_GT(DrawnFigure().SegmentCount(), 100u);
-    if (crafted.written) EXPECT_FALSE(QFile::exists(crafted.written)) << crafted.written;
+    if (crafted.written) {
+        EXPECT_FALSE(QFile::exists(crafted.written)) << crafted.written;
+    }
     EXPECT_EQ(recorder->opens, 0);
     EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("行いませんでした")));
 }
