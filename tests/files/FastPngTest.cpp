@@ -24,19 +24,34 @@ QImage Stripes(int colors)
     return picture;
 }
 
+void ExpectReadBackAsItWas(const QImage& picture)
+{
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(WriteFastPng(buffer, picture));
+    buffer.close();
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const QImage read = QImageReader(&buffer, "png").read();
+    ASSERT_EQ(read.size(), picture.size());
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture);
+}
+
 TEST(FastPng, PixelsReadBackForEveryDepth)
 {
     for (const int colors : {1, 2, 3, 4, 5, 16, 17, 256, 257, 600}) {
         SCOPED_TRACE(colors);
-        const QImage picture = Stripes(colors);
-        QBuffer buffer;
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(WriteFastPng(buffer, picture));
-        buffer.close();
-        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        const QImage read = QImageReader(&buffer, "png").read();
-        ASSERT_EQ(read.size(), picture.size());
-        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture);
+        ExpectReadBackAsItWas(Stripes(colors));
+    }
+}
+
+// Two colours are packed straight from the pixels until a third turns up, however late.
+TEST(FastPng, AThirdColourAtTheEndIsKept)
+{
+    for (const int width : {600, 601, 609, 7}) {
+        SCOPED_TRACE(width);
+        QImage picture = Stripes(2).copy(0, 0, width, 37);
+        picture.setPixel(width - 1, 36, qRgb(200, 10, 10));
+        ExpectReadBackAsItWas(picture);
     }
 }
 
