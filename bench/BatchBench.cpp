@@ -40,16 +40,27 @@ std::string WriteScript(const QString& name, const QByteArray& bytes)
     return QFile::encodeName(file.fileName()).toStdString();
 }
 
-// Figures that differ from each other, each saved as a PNG.
-QByteArray Gallery(int figures)
+QString PictureName(const QString& gallery, int figure)
+{
+    return QString("%1-%2.png").arg(gallery).arg(figure);
+}
+
+// Figures that differ from each other, each saved as a PNG named after the gallery.
+QByteArray Gallery(const QString& gallery, int figures)
 {
     QByteArray script;
     for (int i = 0; i < figures; ++i) {
         script += "CLEAR\r\nN2=" + QByteArray::number(30 + i % 60) +
-                  "\r\nPENPOS=" + QByteArray::number(20 + i % 50) + "\r\nSTART\r\nSAVE=figure" +
-                  QByteArray::number(i) + ".png\r\n";
+                  "\r\nPENPOS=" + QByteArray::number(20 + i % 50) + "\r\nSTART\r\nSAVE=" +
+                  PictureName(gallery, i).toLatin1() + "\r\n";
     }
     return script;
+}
+
+// A gallery's first run writes new files; a run again replaces them, each synced first.
+void RemovePictures(const QString& gallery, int figures)
+{
+    for (int i = 0; i < figures; ++i) QFile::remove(Folder().filePath(PictureName(gallery, i)));
 }
 
 // The script in this process, each time from the control window's settings as start-up reads
@@ -76,8 +87,8 @@ void RunInProcess(benchmark::State& state, const std::string& script,
 // A new PNG each time, as a gallery's first run writes them.
 void BM_BatchDefaultFigureWithPng(benchmark::State& state)
 {
-    RunInProcess(state, WriteScript("one.txt", "CLEAR\r\nSTART\r\nSAVE=one.png\r\n"),
-                 [] { QFile::remove(Folder().filePath("one.png")); });
+    RunInProcess(state, WriteScript("one.txt", "CLEAR\r\nSTART\r\nSAVE=one-0.png\r\n"),
+                 [] { RemovePictures("one", 1); });
 }
 BENCHMARK(BM_BatchDefaultFigureWithPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -141,7 +152,8 @@ BENCHMARK(BM_QtPngDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BatchGallery100(benchmark::State& state)
 {
-    RunInProcess(state, WriteScript("gallery.txt", Gallery(100)));
+    RunInProcess(state, WriteScript("gallery.txt", Gallery("gallery", 100)),
+                 [] { RemovePictures("gallery", 100); });
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_BatchGallery100)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -149,10 +161,13 @@ BENCHMARK(BM_BatchGallery100)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Whole batch processes of ten figures each, started by xargs as a job runner would.
 double RunProcesses(int processes)
 {
+    constexpr int kFigures = 10;
     QByteArray names;
-    for (int i = 0; i < processes; ++i)
-        names += QByteArray::fromStdString(
-                     WriteScript(QString("job%1.txt").arg(i), Gallery(10))) + '\n';
+    for (int i = 0; i < processes; ++i) {
+        const QString job = QString("job%1").arg(i);
+        names += QByteArray::fromStdString(WriteScript(job + ".txt", Gallery(job, kFigures))) + '\n';
+        RemovePictures(job, kFigures);
+    }
     QProcess xargs;
     xargs.start("xargs", {"-P", QString::number(processes), "-n", "1", GEARPEN_PROGRAM, "--batch"});
     QElapsedTimer clock;
