@@ -50,7 +50,9 @@ protected:
         platform::SetErrorBoxSink(nullptr);
     }
 
-    static bool WaitSuspended(int ms = 20000)
+    // The limit only ends a hang: a thread-sanitized build on a loaded machine takes over 20 s
+    // for the heaviest runs.
+    static bool WaitSuspended(int ms = 60000)
     {
         return RunEventsUntil([] { return Thread1->Suspended(); }, ms);
     }
