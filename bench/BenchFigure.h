@@ -65,15 +65,15 @@ inline void SetUpDefaultFigure(int drawSpeed)
 }
 
 // The worker's steps from the start to the end of the run, without a worker: the positions,
-// every segment and, unless `refresh` is false, every refresh, on the window thread. Returns the
-// number of segments.
+// every segment and, unless `refresh` is false, every refresh and print mode's half of it, on the
+// window thread. Returns the number of segments.
 inline int DrawWholeFigure(bool refresh = true)
 {
     const auto draw = [refresh] {
         if (refresh)
             DrawSegment();
         else
-            DrawSegmentLine(/*print=*/true);
+            DrawSegmentLine(/*print=*/false);
     };
     int segments = 0;
     for (;;) {

@@ -1,6 +1,6 @@
 // What keeping the picture's history costs: the default figure drawn straight through by the
-// run's stepper (the settings latched at every segment, the parts counted) against the same steps
-// in a bare loop; and an undo on a picture of ten default figures, drawn again from its history.
+// run's stepper with the history's hooks installed, against the same steps in a bare loop; and an
+// undo on a picture of ten default figures, drawn again from its history.
 
 #include <benchmark/benchmark.h>
 

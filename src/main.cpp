@@ -13,12 +13,9 @@
 #include "Batch.h"
 #include "CommandLine.h"
 #include "DrawState.h"
-#include "History.h"
 #include "Main.h"
-#include "PrintMode.h"
 #include "Script.h"
 #include "Thread.h"
-#include "ToolkitTranslations.h"
 
 int main(int argc, char** argv)
 {
@@ -35,9 +32,7 @@ int main(int argc, char** argv)
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
-    platform::LoadToolkitTranslations();
-    print::InstallPrintMode();
-    InstallHistory();
+    InstallServices();
     InstallScript();
 
     CreateWindows();

@@ -13,10 +13,7 @@
 #include "BatchReport.h"
 #include "BatchScript.h"
 #include "CommandLine.h"
-#include "History.h"
 #include "Main.h"
-#include "PrintMode.h"
-#include "ToolkitTranslations.h"
 
 namespace {
 
@@ -48,9 +45,7 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     int toolkitArgc = 1;
     char* toolkitArgv[] = {program, nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
-    platform::LoadToolkitTranslations();
-    print::InstallPrintMode();
-    InstallHistory();
+    InstallServices();
     // The offscreen platform shows nothing anywhere: there the windows are shown as the window
     // program shows them, so that their sizes, and the places of messages, are the same. Any
     // other platform keeps them off its screen.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <optional>
 #include <system_error>
@@ -18,6 +17,7 @@
 #include "Pictures.h"
 #include "PrintMode.h"
 #include "ScriptFile.h"
+#include "ScriptPicture.h"
 #include "ShiftJis.h"
 
 namespace {
@@ -90,17 +90,21 @@ std::error_code OpenStandardInput(ScriptFile& file, const std::string& name)
 }
 
 // Opens the script as the window program would, pipes and standard input besides, and says how
-// far it may go; the reason when it cannot be opened.
+// far it may go; the reason when it cannot be opened, a picture without a script included.
 std::optional<std::string> Open(Running& script, const std::string& argument, ScriptTrust& trust)
 {
     trust = ScriptTrust::Own;
     std::error_code error;
     if (argument == kStandardInput) {
         error = OpenStandardInput(script.file, script.name);
-    } else if (auto embedded = EmbeddedScript(QFile::decodeName(argument.c_str()))) {
+    } else if (IsPictureFile(argument)) {
         trust = ScriptTrust::Picture;
-        if (!script.file.OpenBytes(std::move(*embedded), argument))
-            error = std::make_error_code(std::errc::not_enough_memory);
+        try {
+            if (!script.file.OpenBytes(ScriptOfPicture(argument), argument))
+                error = std::make_error_code(std::errc::not_enough_memory);
+        } catch (const FigureFileError& refused) {
+            return refused.what();
+        }
     } else {
         error = script.file.OpenStream(argument);
     }

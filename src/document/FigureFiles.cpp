@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QStringList>
 #include <functional>
@@ -26,8 +25,6 @@ const QStringList kPictureTypes = {"png", "jpg", "jpeg", "bmp"};
 const QStringList kVectorTypes = {"svg", "pdf"};
 constexpr int kJpegQuality = 95;
 PngWriting pngWriting = PngWriting::Smallest;
-
-QString Suffix(const QString& path) { return QFileInfo(path).suffix().toLower(); }
 
 [[noreturn]] void Fail(const SaveTarget& target, const QString& reason)
 {
@@ -81,7 +78,8 @@ QString WritePng(QIODevice& file, const QImage& picture)
         QImageWriter writer(&png, "png");
         if (!writer.write(picture)) return writer.errorString();
     }
-    return Written(file, WithPngText(png.data().toStdString(), kScriptKey,
+    const QByteArray& bytes = png.data();
+    return Written(file, WithPngText(std::string_view(bytes.constData(), bytes.size()), kScriptKey,
                                      ScriptChunk(PictureScript())));
 }
 
@@ -127,8 +125,8 @@ FigureFileError FigureFileError::CannotSave(const QString& name, const QString& 
 
 void SetPngWriting(PngWriting writing) { pngWriting = writing; }
 
-bool IsPictureName(const QString& path) { return IsPictureType(Suffix(path)); }
-bool IsVectorName(const QString& path) { return IsVectorType(Suffix(path)); }
+bool IsPictureName(const QString& path) { return IsPictureType(SuffixOf(path)); }
+bool IsVectorName(const QString& path) { return IsVectorType(SuffixOf(path)); }
 
 void SavePicture(const QString& path) { SavePictureTo(SaveTarget::ChosenPath(path)); }
 
@@ -160,7 +158,8 @@ void SaveHistoryScript(const QString& path) { SaveScript(path, CurrentHistoryScr
 
 std::optional<std::string> EmbeddedScript(const std::string& path)
 {
-    if (path.ends_with(".svg") || path.ends_with(".SVG")) return SvgHistory(path);
+    if (SuffixOf(QFile::decodeName(QByteArray::fromStdString(path))) == QLatin1String("svg"))
+        return SvgHistory(path);
     std::optional<PngTextChunk> text = ReadPngText(path, kScriptKey);
     if (!text || text->bytes.empty()) return std::nullopt;
     // The script is Shift-JIS; a Latin-1 chunk holds its bytes as they are. Of a UTF-8 one, which

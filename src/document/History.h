@@ -60,7 +60,6 @@ public:
 
     // While the picture is rebuilt from its history, what is drawn is not recorded again.
     void Pause(bool paused) { paused_ = paused; }
-    bool Paused() const { return paused_; }
 
 private:
     void Add(HistoryStep step);

@@ -7,7 +7,8 @@
 std::optional<QString> HistoryAsText(std::string_view bytes)
 {
     QString text = DecodeShiftJis(bytes);
-    if (HistoryFromText(text) != std::string(bytes)) return std::nullopt;
+    const std::optional<std::string> back = HistoryFromText(text);
+    if (!back || *back != bytes) return std::nullopt;
     return text;
 }
 

@@ -35,14 +35,16 @@ std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml)
         xml.name() != QLatin1String(kHistoryElement))
         return std::nullopt;
     const bool base64 = xml.attributes().value(QStringLiteral("encoding")) == u"base64";
-    // Read piece by piece, so that a history beyond the bound is never held whole.
+    // Base64 takes four characters for three bytes; as text, a character is at least a byte.
+    const std::size_t mostCharacters =
+        base64 ? (kMaxEmbeddedScriptBytes + 2) / 3 * 4 : kMaxEmbeddedScriptBytes;
     QString text;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) break;
         if (token != QXmlStreamReader::Characters) return std::nullopt;
         text += xml.text();
-        if (static_cast<std::size_t>(text.size()) > kMaxEmbeddedScriptBytes) return std::nullopt;
+        if (static_cast<std::size_t>(text.size()) > mostCharacters) return std::nullopt;
     }
     if (xml.hasError()) return std::nullopt;
     if (base64) {

@@ -1,7 +1,5 @@
 #include "PngText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -11,9 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "RegularFile.h"
+
 namespace {
 
-constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 constexpr std::size_t kMaxKeywordBytes = 79;
 constexpr std::size_t kStreamBufferBytes = 64 * 1024;
@@ -90,21 +89,6 @@ private:
     std::size_t begin_ = 0, end_ = 0;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The zlib stream inflated, or none when it is damaged, cut short, or inflates past the bound.
 std::optional<std::string> Inflate(std::string_view compressed)
 {
@@ -166,8 +150,8 @@ std::optional<PngTextChunk> TextOf(std::string_view type, std::string_view data)
 
 std::optional<PngTextChunk> ReadText(FileStream& in, std::string_view keyword)
 {
-    std::string signature(kSignature.size(), '\0');
-    if (!in.Read(signature.data(), signature.size()) || signature != kSignature)
+    std::string signature(kPngSignature.size(), '\0');
+    if (!in.Read(signature.data(), signature.size()) || signature != kPngSignature)
         return std::nullopt;
     const std::string wanted = std::string(keyword) + '\0';
     for (;;) {
@@ -255,23 +239,20 @@ std::string TextChunk(std::string_view keyword, const PngTextChunk& text)
 std::optional<PngTextChunk> ReadPngText(const std::string& path, std::string_view keyword)
 {
     if (!ValidKeyword(keyword)) return std::nullopt;
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    FileStream in(file.Get());
+    const RegularFile file(path);
+    if (!file.IsOpen()) return std::nullopt;
+    FileStream in(file.Descriptor());
     return ReadText(in, keyword);
 }
 
 std::string WithPngText(std::string_view png, std::string_view keyword, const PngTextChunk& text)
 {
     if (!ValidKeyword(keyword)) throw std::invalid_argument("not a PNG keyword");
-    if (!png.starts_with(kSignature)) throw std::invalid_argument("not a PNG");
+    if (!png.starts_with(kPngSignature)) throw std::invalid_argument("not a PNG");
     const std::string wanted = std::string(keyword) + '\0';
-    std::string out(kSignature);
+    std::string out(kPngSignature);
     bool inserted = false;
-    for (std::size_t at = kSignature.size(); at < png.size();) {
+    for (std::size_t at = kPngSignature.size(); at < png.size();) {
         if (png.size() - at < 12) throw std::invalid_argument("a PNG chunk cut short");
         const std::uint32_t length = BigEndian(reinterpret_cast<const unsigned char*>(&png[at]));
         if (length > kMaxChunkLength || png.size() - at - 12 < length)

@@ -17,6 +17,9 @@
 // ours.
 inline constexpr std::size_t kMaxEmbeddedScriptBytes = std::size_t{16} << 20;
 
+// The eight bytes every PNG file begins with.
+inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+
 struct PngTextChunk {
     // tEXt and zTXt hold Latin-1, iTXt UTF-8.
     enum class Encoding { Latin1, Utf8 };

@@ -32,8 +32,6 @@ constexpr int kMaxLinks = 40;
     Refuse(shown, QStringLiteral("シンボリックリンクを通しては保存できません"));
 }
 
-QString SuffixOf(const QString& name) { return QFileInfo(name).suffix().toLower(); }
-
 QString ShownPath(const fs::path& path) { return QFile::decodeName(QByteArray(path.c_str())); }
 
 // The name as written, a NUL byte shown as \0.
@@ -155,3 +153,5 @@ SaveTarget SaveTarget::InScriptFolder(const std::string& scriptPath, std::string
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) fd = OpenSubfolder(fd, parts[i], shown);
     return SaveTarget(fd, parts.back(), shown, SuffixOf(QFile::decodeName(parts.back().c_str())));
 }
+
+QString SuffixOf(const QString& name) { return QFileInfo(name).suffix().toLower(); }

@@ -13,6 +13,8 @@
 
 // Why a system call failed, as messages say it: the C library's words, the full disk our own.
 QString SystemErrorText(int error);
+// The extension of a name, lower-cased, which gives a file's type.
+QString SuffixOf(const QString& name);
 
 class SaveTarget {
 public:

@@ -1,37 +1,23 @@
 #include "ScriptPicture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <cstring>
 
 #include "FigureFiles.h"
-
-namespace {
-
-constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-
-}  // namespace
+#include "PngText.h"
+#include "RegularFile.h"
+#include "SaveTarget.h"
 
 bool IsPictureFile(const std::string& path)
 {
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat status {};
-    bool picture = false;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-        char signature[sizeof kPngSignature - 1];
-        picture = QFileInfo(name).suffix().toLower() == QLatin1String("svg") ||
-                  (::read(fd, signature, sizeof signature) == sizeof signature &&
-                   std::memcmp(signature, kPngSignature, sizeof signature) == 0);
-    }
-    ::close(fd);
-    return picture;
+    const RegularFile file(path);
+    if (!file.IsOpen()) return false;
+    if (SuffixOf(QFile::decodeName(QByteArray::fromStdString(path))) == QLatin1String("svg"))
+        return true;
+    char signature[kPngSignature.size()];
+    return ::read(file.Descriptor(), signature, sizeof signature) == sizeof signature &&
+           std::string_view(signature, sizeof signature) == kPngSignature;
 }
 
 std::string ScriptOfPicture(const std::string& path)

@@ -28,7 +28,6 @@ public:
     void Line(std::string_view key);
     void Line(std::string_view key, std::string_view value);
     void Line(const SettingLine& line) { Line(line.key, line.value); }
-    const std::string& Text() const { return text_; }
     std::string Take() && { return std::move(text_); }
 
 private:

@@ -1,9 +1,5 @@
 #include "VectorFigure.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QFile>
 #include <QFontInfo>
@@ -14,6 +10,7 @@
 #include <QPolygonF>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 #include "Canvas.h"
 #include "FigureRecord.h"
@@ -21,18 +18,48 @@
 #include "HistoryText.h"
 #include "HistoryXml.h"
 #include "Pictures.h"
+#include "PngText.h"
+#include "RegularFile.h"
 #include "WindowFont.h"
 
 namespace {
 
 constexpr int kPointsPerInch = 72;
-// A long polyline is written in pieces: a painter holds about 60 bytes a point of what it paints
-// at once, and an SVG's points are one attribute, held whole until written.
-constexpr std::size_t kPolylinePiece = 64 * 1024;
+// A long polyline is written in pieces, as it is painted: an SVG's points are one attribute,
+// held whole until written.
+constexpr std::size_t kPolylinePiece = platform::StrokeList::kPaintedPiece;
 const QString kTitle = QStringLiteral("ポルメリカ");
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 // The history's element: its metadata comes before any drawing, so a reader stops early.
 const QString kHistoryName = QStringLiteral("gearpen:history");
+
+// A history as an SVG writes it takes at most five bytes a byte ("&amp;", "&#13;"); before it
+// come only the document's start and its title.
+constexpr qint64 kMostBytesBeforeHistoryEnds = 5 * qint64{kMaxEmbeddedScriptBytes} + (1 << 20);
+
+// The first bytes of a device, and then its end: an XML reader holds a whole text or attribute
+// at once, so what it is given is bounded, not only what is kept of it.
+class DeviceHead : public QIODevice {
+public:
+    DeviceHead(QIODevice& device, qint64 bytes) : device_(device), left_(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 read = left_ > 0 ? device_.read(data, std::min(size, left_)) : -1;
+        if (read > 0) left_ -= read;
+        return read > 0 ? read : -1;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& device_;
+    qint64 left_;
+};
 
 // The screen's pixel (x, y) covers the square from (x, y) to (x + 1, y + 1): lines run through
 // its centre.
@@ -244,22 +271,19 @@ bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& d
 
 std::optional<std::string> SvgHistory(const std::string& path)
 {
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat status {};
+    RegularFile regular(path);
     QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!regular.IsOpen() ||
+        !file.open(regular.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
-    }
+    regular.Release();
     return SvgHistory(file);
 }
 
 std::optional<std::string> SvgHistory(QIODevice& device)
 {
-    QXmlStreamReader xml(&device);
+    DeviceHead head(device, kMostBytesBeforeHistoryEnds);
+    QXmlStreamReader xml(&head);
     int depth = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {

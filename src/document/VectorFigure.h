@@ -5,7 +5,6 @@
 // messages in the window font on their bands. Both carry the picture's history: the SVG in its
 // metadata, with each part of a run a group titled with its settings; the PDF in its XMP packet.
 
-#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -98,7 +98,6 @@ void ComposeWith(const std::vector<Ring>& rings)
 void HandleWaitingMessages()
 {
     constexpr int kMaxPasses = 100;
-    NoteEventsHandled();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int pass = 0; pass < kMaxPasses; ++pass)
         if (!dispatcher->processEvents(QEventLoop::AllEvents)) return;
@@ -225,11 +224,12 @@ void DrawSegmentLine(bool print)
     if (print && DrawState.PrintMode) hooks::PrintSegment();
 }
 
-void DrawSegment()
+bool DrawSegment()
 {
     DrawSegmentLine(/*print=*/true);
-    if (DrawState.SegmentCount < DrawState.DrawSpeed) return;
+    if (DrawState.SegmentCount < DrawState.DrawSpeed) return false;
     HandleWaitingMessages();
     ComposeDisplay();
     DrawState.SegmentCount = 0;
+    return true;
 }

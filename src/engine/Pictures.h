@@ -69,7 +69,9 @@ void ClearAndShow();
 // ResetDrawing's compose and present without its reset: the drawing with the gears at the current
 // positions, the run left where it stands.
 void ShowDrawing();
-void DrawSegment();
+// The segment, and every DrawSpeed segments the refresh; true when it refreshed, handling the
+// waiting events, so that handlers may have changed settings.
+bool DrawSegment();
 // DrawSegment's segment without its refresh test: on DrawingBitmap, in the figure record, and on
 // the printer page in print mode when `print` is true.
 void DrawSegmentLine(bool print);

@@ -9,14 +9,11 @@ namespace {
 
 // Set by a reset, taken by the next latch or Start. Window thread only.
 bool restartRequested = false;
-bool eventsHandled = false;
 std::optional<std::int64_t> nextRunCut;
 
 }  // namespace
 
 void RequestRestart() { restartRequested = true; }
-
-void NoteEventsHandled() { eventsHandled = true; }
 
 void CutNextRun(std::int64_t segments) { nextRunCut = segments; }
 
@@ -32,7 +29,6 @@ RunStepper::RunStepper(HandOver handOver, Drawing drawing, bool print)
 void RunStepper::Start(std::optional<std::int64_t> cutAfter)
 {
     restartRequested = false;
-    eventsHandled = false;
     checkWidth_ = false;
     latchedRestart_ = false;
     latchedInputs_ = InputsOfDrawState();
@@ -109,12 +105,11 @@ void RunStepper::Publish()
     DrawState.CurrentColor = color_;
 }
 
-void RunStepper::Draw()
+bool RunStepper::Draw()
 {
-    if (drawing_ == Drawing::Refreshed)
-        DrawSegment();
-    else
-        DrawSegmentLine(print_);
+    if (drawing_ == Drawing::Refreshed) return DrawSegment();
+    DrawSegmentLine(print_);
+    return false;
 }
 
 void RunStepper::Segment()
@@ -124,6 +119,7 @@ void RunStepper::Segment()
     const bool eventsBefore = platform::HandOff::Instance().ServingFromEvent();
     // A segment of the run a reset has just replaced is not drawn.
     stale_ = restartRequested;
+    bool eventsInRefresh = false;
     if (!stale_) {
         Publish();
         // The line width takes effect at the segment it is drawn with, so a change of it begins
@@ -134,10 +130,10 @@ void RunStepper::Segment()
             settings.lineWidth = DrawState.LineWidth;
             runparts::Begin(StateBeforeStep(), settings);
         }
-        Draw();
+        eventsInRefresh = Draw();
         runparts::SegmentDrawn();
     }
-    if (!finished_) Latch(eventsBefore);
+    if (!finished_) Latch(eventsBefore || eventsInRefresh);
 }
 
 void RunStepper::FinishRun()
@@ -147,10 +143,9 @@ void RunStepper::FinishRun()
     Draw();
 }
 
-void RunStepper::Latch(bool eventsBefore)
+void RunStepper::Latch(bool eventsHandled)
 {
-    checkWidth_ = eventsBefore || eventsHandled || restartRequested;
-    eventsHandled = false;
+    checkWidth_ = eventsHandled || restartRequested;
     if (!checkWidth_) return;
     latchedInputs_ = InputsOfDrawState();
     if (restartRequested) {

@@ -42,12 +42,14 @@ public:
 private:
     void Segment();     // window thread: the segment of the step, then the latch
     void FinishRun();   // window thread: the refresh that shows the finished figure
-    void Latch(bool eventsBefore);
+    // `eventsHandled`: handlers may have run since the last latch.
+    void Latch(bool eventsHandled);
     PartStart StateBeforeStep() const;
     PartStart StateAfterStep() const;
     void Publish();
 
-    void Draw();
+    // True when the segment's refresh handled events.
+    bool Draw();
 
     HandOver handOver_;
     Drawing drawing_;
@@ -79,8 +81,6 @@ private:
 
 // Window thread: a reset (ResetDrawing) while a run may be stepping.
 void RequestRestart();
-// Window thread: events were handled inside a segment's refresh, so settings may have changed.
-void NoteEventsHandled();
 
 // Window thread: the run a script starts next stops after drawing this many segments (SEGMENTS).
 void CutNextRun(std::int64_t segments);

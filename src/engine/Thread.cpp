@@ -1,10 +1,13 @@
 #include "Thread.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <chrono>
 #include <thread>
 
 #include "DrawState.h"
 #include "ErrorBox.h"
+#include "HandOff.h"
 #include "Hooks.h"
 
 TThread1* Thread1 = nullptr;
@@ -14,6 +17,18 @@ void CreateWorker()
     // Never freed: the end of the process ends the worker wherever it is.
     Thread1 = new TThread1;
     Thread1->SetLowestPriority();
+}
+
+void AfterWorkerStops(std::function<void()> then)
+{
+    Thread1->StopRequest = true;
+    platform::HandOff::Instance().AfterServing([then = std::move(then)] {
+        while (!Thread1->Suspended()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::yieldCurrentThread();
+        }
+        then();
+    });
 }
 
 TThread1::TThread1()

@@ -40,3 +40,8 @@ private:
 // The one worker, created suspended by the main window's creation.
 extern TThread1* Thread1;
 void CreateWorker();
+
+// Window thread: asks the worker to stop, even when it is already suspended, and runs `then` once
+// it has suspended itself. Inside a segment's hand-off the worker waits for us, so the wait
+// begins only once that hand-off has released it.
+void AfterWorkerStops(std::function<void()> then);

@@ -67,8 +67,12 @@ void GuardedUserAction(const std::function<void()>& handler)
 
 void ReportUserFailure(const std::exception& error)
 {
-    HandOff::Instance().AfterServing(
-        [message = QString::fromUtf8(error.what())] { ShowErrorBox(message); });
+    ReportUserFailure(QString::fromUtf8(error.what()));
+}
+
+void ReportUserFailure(const QString& message)
+{
+    HandOff::Instance().AfterServing([message] { ShowErrorBox(message); });
 }
 
 }  // namespace platform

@@ -26,6 +26,8 @@ void Guarded(const std::function<void()>& handler);
 // The same for a handler the user set off, which may run inside a refresh that the worker waits
 // for: its box opens only once the worker has been released, so the drawing goes on meanwhile.
 void GuardedUserAction(const std::function<void()>& handler);
+// Shows the failure's box as GuardedUserAction does: once the worker is free.
 void ReportUserFailure(const std::exception& error);
+void ReportUserFailure(const QString& message);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -16,16 +15,13 @@
 
 namespace platform {
 
-// While it paints a polyline Qt holds about 60 bytes a point of it; a long one goes in pieces.
-constexpr std::size_t kPolylinePiece = 64 * 1024;
-
 void PlayPage(QPainter& painter, const Page& page)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Wide pens join round, so a polyline inks what its segments with round ends would, and so
     // do pieces that meet at a point.
     page.ForEachPolylinePiece(
-        kPolylinePiece, [&painter](Color color, int width, std::span<const QPoint> points) {
+        StrokeList::kPaintedPiece, [&painter](Color color, int width, std::span<const QPoint> points) {
             painter.setPen(MakePen(color, width));
             painter.drawPolyline(points.data(), static_cast<int>(points.size()));
         });

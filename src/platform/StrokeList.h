@@ -51,6 +51,10 @@ public:
     // The same, with a polyline of more than `maxPoints` points cut into pieces that meet at a
     // point: a painter holds the whole of what it paints at once. Round joins and ends ink at the
     // meeting points what the whole polyline would.
+    // A painter holds about 60 bytes a point of a polyline it paints: this many points a piece
+    // keep that small.
+    static constexpr std::size_t kPaintedPiece = 64 * 1024;
+
     template <class Visit>
     void ForEachPolylinePiece(std::size_t maxPoints, Visit&& visit) const
     {

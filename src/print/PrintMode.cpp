@@ -4,7 +4,6 @@
 
 #include "DrawState.h"
 #include "ErrorBox.h"
-#include "HandOff.h"
 #include "Hooks.h"
 #include "NumberRules.h"
 #include "PrinterSystem.h"
@@ -32,8 +31,7 @@ void Tell(const platform::PrintReport& report, const char* sending)
     if (report.cut) told << QString::fromUtf8(kCutPageNotice);
     if (report.sending) told << QString::fromUtf8(sending);
     if (told.isEmpty()) return;
-    platform::HandOff::Instance().AfterServing(
-        [text = told.join('\n')] { platform::ShowErrorBox(text); });
+    platform::ReportUserFailure(told.join('\n'));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ struct Command {
     void (*run)(const Value& value);
     // It only changes the picture or the settings: nothing outside the program, no waiting.
     bool drawing = true;
+    // It pauses the script: a script nobody watches skips it.
+    bool waits = false;
 };
 
 // Plain commands take no value at all.
@@ -88,7 +90,8 @@ constexpr Command<NoValue> kPlainCommands[] = {
 };
 
 constexpr Command<CommandValue> kValueCommands[] = {
-    {"SLEEP", [](const CommandValue& v) { Sleep(v.integer); }, /*drawing=*/false},
+    {"SLEEP", [](const CommandValue& v) { Sleep(v.integer); }, /*drawing=*/false,
+     /*waits=*/true},
     {"N1", [](const CommandValue& v) { SetForm1->Hasu1->SetPosition(v.integer); }},
     {"N2", [](const CommandValue& v) { SetForm1->Hasu2->SetPosition(v.integer); }},
     {"PENPOS", [](const CommandValue& v) { SetForm1->PenPos->SetPosition(v.integer); }},
@@ -130,7 +133,7 @@ Obeyed Run(const Command<Value> (&table)[N], std::string_view key, const Value& 
     if (command == std::end(table)) return Obeyed::UnknownKey;
     if (rules.drawingOnly && !command->drawing) return Obeyed::Forbidden;
     // Nobody watches a picture drawn straight through: a pause would only delay it.
-    if (!rules.waits && key == "SLEEP") return Obeyed::Done;
+    if (!rules.waits && command->waits) return Obeyed::Done;
     command->run(value);
     return Obeyed::Done;
 }

@@ -1,11 +1,8 @@
 #include "EditSteps.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <functional>
 
 #include "FigureSettings.h"
-#include "HandOff.h"
 #include "History.h"
 #include "HistoryScript.h"
 #include "Hooks.h"
@@ -16,22 +13,14 @@
 
 namespace {
 
-// Runs `then` once the worker has stopped and suspended itself. Inside a segment's refresh the
-// worker waits for us, so the wait begins only once that hand-off has released it.
+// Runs `then` once the worker has stopped; at once, with no stop request left behind, when it is
+// already suspended.
 void AfterStopping(std::function<void()> then)
 {
-    if (Thread1->Suspended()) {
+    if (Thread1->Suspended())
         then();
-        return;
-    }
-    Thread1->StopRequest = true;
-    platform::HandOff::Instance().AfterServing([then = std::move(then)] {
-        while (!Thread1->Suspended()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QThread::yieldCurrentThread();
-        }
-        then();
-    });
+    else
+        AfterWorkerStops(std::move(then));
 }
 
 // The picture of the history up to its cursor, with `settings` left in the controls.

@@ -26,6 +26,7 @@
 #include "RunParts.h"
 #include "Set1.h"
 #include "Thread.h"
+#include "ToolkitTranslations.h"
 #include "version.h"
 #include "WindowPlacement.h"
 #include "X11Presenter.h"
@@ -86,7 +87,8 @@ void TClientArea::paintEvent(QPaintEvent* event)
     painter_ = &painter;
     platform::Guarded([] { MainForm->FormPaint(); });
     painter_ = nullptr;
-    if ((QRegion(picture & rect()) - event->region()).isEmpty()) toolkitBehind_ = false;
+    if (toolkitBehind_ && (QRegion(picture & rect()) - event->region()).isEmpty())
+        toolkitBehind_ = false;
 }
 
 // Qt answers an expose with its own copy of the window unless something in it needs painting:
@@ -227,6 +229,13 @@ void TMainForm::dropEvent(QDropEvent* event)
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     platform::Guarded([&path] { OpenInNewProgram(path); });
+}
+
+void InstallServices()
+{
+    platform::LoadToolkitTranslations();
+    print::InstallPrintMode();
+    InstallHistory();
 }
 
 void CreateWindows(WindowsOn on)

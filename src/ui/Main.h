@@ -93,6 +93,10 @@ protected:
 
 extern TMainForm* MainForm;
 
+// The services both front ends install once the application object exists, before the windows:
+// the toolkit's translations, print mode and the picture's history.
+void InstallServices();
+
 // Start-up steps 2 to 6: the three windows, the control window shown and filled by SetParameters,
 // which resets the drawing and shows the start position. Off the screen (batch mode) the windows
 // are shown and laid out as on it, but never put on the screen.

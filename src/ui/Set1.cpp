@@ -1,13 +1,9 @@
 #include "Set1.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include "DeferredDialog.h"
 #include "DrawState.h"
 #include "ErrorBox.h"
 #include "Geometry.h"
-#include "HandOff.h"
 #include "Hooks.h"
 #include "NumberReading.h"
 #include "NumberRules.h"
@@ -308,20 +304,10 @@ void TSetForm1::Panel3Click()
 
 void TSetForm1::ClearBtnClick()
 {
-    Thread1->StopRequest = true;
-    // Inside a segment hand-off the worker waits for us, so it cannot suspend until we return:
-    // finish the clear as soon as the hand-off has released it.
-    HandOff::Instance().AfterServing([this] { WaitAndClear(); });
-}
-
-void TSetForm1::WaitAndClear()
-{
-    while (!Thread1->Suspended()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::yieldCurrentThread();
-    }
-    ClearDrawing();
-    ResetDrawing();
+    AfterWorkerStops([] {
+        ClearDrawing();
+        ResetDrawing();
+    });
 }
 
 void TSetForm1::EnterToScrollBar(char& key, EditBox* box, ScrollBar* bar)

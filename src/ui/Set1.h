@@ -93,8 +93,6 @@ private:
     static void ShowPosition(platform::EditBox* box, int position);
     // Enter in a number box hands the box's value to its scroll bar.
     static void EnterToScrollBar(char& key, platform::EditBox* box, platform::ScrollBar* bar);
-    // Clear's second half: wait until the worker has suspended itself, then wipe and reset.
-    void WaitAndClear();
 };
 
 extern TSetForm1* SetForm1;

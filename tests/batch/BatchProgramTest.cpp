@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,9 @@
 #include <string>
 
 #include "BatchRun.h"
+#include "DifferingPixels.h"
+#include "FigureFiles.h"
+#include "PngText.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -41,6 +45,7 @@ struct StatusCase {
     QStringList arguments;    // after --batch
     int status;
     const char* report;       // a part of standard error; empty: nothing at all
+    QStringList written;      // the files in the folder afterwards, the script aside
 };
 
 void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
@@ -59,25 +64,28 @@ TEST_P(ExitStatus, SaysHowTheScriptsEnded)
         EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.report))) << errors;
     else
         EXPECT_TRUE(result.errors.isEmpty()) << errors;
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeOne("script.txt");
+    EXPECT_EQ(files, c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitStatus,
     ::testing::Values(
         StatusCase{"Success", "N1=120\r\nSTART\r\nSAVE=done.png\r\nEXIT\r\n", {"script.txt"}, 0,
-                   ""},
+                   "", {"done.png"}},
         StatusCase{"FailingLine", "N1=120\r\nMSG=1e400\r\nSAVE=never.png\r\n", {"script.txt"}, 1,
-                   "script.txt:2: "},
+                   "script.txt:2: ", {}},
         StatusCase{"UnreadableFile", "", {"missing.txt"}, 1,
-                   "missing.txt: スクリプトファイルを開けません"},
-        StatusCase{"Folder", "", {"."}, 1, ".: スクリプトファイルを開けません"},
+                   "missing.txt: スクリプトファイルを開けません", {}},
+        StatusCase{"Folder", "", {"."}, 1, ".: スクリプトファイルを開けません", {}},
         StatusCase{"UnwritableSave", "START\r\nSAVE=no-such-folder/figure.png\r\n",
-                   {"script.txt"}, 1, "script.txt:2: "},
+                   {"script.txt"}, 1, "script.txt:2: ", {}},
         StatusCase{"LimitTooLargeGoesOn", "LIMIT=1e308\r\nSAVE=after.png\r\n", {"script.txt"}, 1,
-                   "script.txt:1: "},
-        StatusCase{"NoScript", "", {}, 2, "スクリプトがありません"},
-        StatusCase{"UnknownOption", "", {"--fast", "script.txt"}, 2, "--fast"},
-        StatusCase{"StandardInputTwice", "", {"-", "-"}, 2, "標準入力"}),
+                   "script.txt:1: ", {"after.png"}},
+        StatusCase{"NoScript", "", {}, 2, "スクリプトがありません", {}},
+        StatusCase{"UnknownOption", "", {"--fast", "script.txt"}, 2, "--fast", {}},
+        StatusCase{"StandardInputTwice", "", {"-", "-"}, 2, "標準入力", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchProgram, GoesOnWithTheNextScriptAfterAFailure)
@@ -163,10 +171,7 @@ TEST_F(BatchProgram, ProgressLineOnATerminal)
 {
     Write("two.txt", "N1=90\r\nSTART\r\nSAVE=one.png\r\nN2=40\r\nSTART\r\n");
     QProcess terminal;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
-    terminal.setProcessEnvironment(environment);
+    terminal.setProcessEnvironment(EnvironmentWithoutDisplay());
     terminal.setWorkingDirectory(dir.path());
     terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " --batch two.txt", "/dev/null"});
     if (!terminal.waitForStarted()) GTEST_SKIP() << "no script(1)";
@@ -180,15 +185,57 @@ TEST_F(BatchProgram, ProgressLineOnATerminal)
     EXPECT_TRUE(shown.endsWith(wipe)) << shown.toStdString();
 }
 
-TEST_F(BatchProgram, PictureScriptOnlyDraws)
+TEST_F(BatchProgram, SavedPictureRunsQuietly)
 {
     Write("make.txt", "N1=90\r\nSTART\r\nSAVE=made.png\r\n");
     ASSERT_EQ(RunBatch({"make.txt"}, dir.path()).exitCode, 0);
-    // The picture's script may not save; what it drew is the same figure.
     const BatchResult result = RunBatch({"made.png"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
+}
+
+// A picture received from someone else whose script asks to save: it draws, saves nothing, and
+// says so; the skip is no failure.
+TEST_F(BatchProgram, PictureScriptOnlyDraws)
+{
+    const QByteArray script = "N1=90\r\nSTART\r\nSAVE=again.png\r\n";
+    QImage plain(8, 8, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    QBuffer png;
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(plain.save(&png, "PNG"));
+    Write("crafted.png",
+          QByteArray::fromStdString(WithPngText(png.data().toStdString(), kScriptKey,
+                                                {PngTextChunk::Encoding::Latin1,
+                                                 script.toStdString()})));
+    const BatchResult result = RunBatch({"crafted.png"}, dir.path());
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("again.png")));
+    // Told at the SAVE line, so the figure of the START before it was drawn.
+    EXPECT_EQ(result.errors,
+              "crafted.png:3: 絵のスクリプトなので、保存・印刷・待機の行は行いませんでした\n");
+
+    // The same lines as a script of one's own do save there.
+    Write("own.txt", script);
+    ASSERT_EQ(RunBatch({"own.txt"}, dir.path()).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath("again.png")));
+}
+
+// A picture that carries no script is refused as the window program refuses it, not read as
+// lines of a script.
+TEST_F(BatchProgram, PictureWithoutScriptIsAFailure)
+{
+    QImage plain(8, 8, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    ASSERT_TRUE(plain.save(dir.filePath("plain.png"), "PNG"));
+    const BatchResult result = RunBatch({"plain.png"}, dir.path());
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.startsWith("plain.png: ")) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains("は設定のスクリプトを含む画像ではありません"))
+        << result.errors.toStdString();
 }
 
 // The example gallery, copied as a user would copy it from a folder they cannot write to, or read
@@ -237,11 +284,7 @@ TEST_P(SameAsWindowProgram, ZeroPixelsDiffer)
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     const QImage batch = Picture("batch.png");
     ASSERT_EQ(batch.size(), window.size());
-    int differing = 0;
-    for (int y = 0; y < batch.height(); ++y)
-        for (int x = 0; x < batch.width(); ++x)
-            differing += batch.pixel(x, y) != window.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(batch, window), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

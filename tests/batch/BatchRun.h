@@ -13,14 +13,20 @@ struct BatchResult {
     QString errors;  // standard error, UTF-8
 };
 
+// This process's environment without a display or a chosen platform.
+inline QProcessEnvironment EnvironmentWithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    return environment;
+}
+
 inline BatchResult RunBatch(const QStringList& arguments, const QString& workingDirectory,
                             const QByteArray& input = {})
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(EnvironmentWithoutDisplay());
     program.setWorkingDirectory(workingDirectory);
     program.start(GEARPEN_PROGRAM, QStringList{"--batch"} + arguments);
     if (!program.waitForStarted()) return {};

@@ -14,7 +14,7 @@
 
 #include "FigureFiles.h"
 #include "FileMenu.h"
-#include "HandOff.h"
+#include "InsideARefresh.h"
 #include "Processes.h"
 #include "ScriptFixture.h"
 #include "SettingsScript.h"
@@ -173,19 +173,10 @@ TEST_F(FileMenu, DrawingGoesOnWhileTheDialogIsOpen)
         return advanced || open.elapsed() > 5000;
     });
     // Chosen inside a segment's refresh, while the worker waits for it.
-    const auto present = hooks::PresentOnClient;
-    bool chosen = false;
-    hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
-                                 const platform::Damage& damage) {
-        present(x, y, picture, damage);
-        if (chosen || !platform::HandOff::Instance().Serving()) return;
-        chosen = true;
-        MainForm->SaveImage1->trigger();
-    };
+    const InsideARefresh chosen([] { MainForm->SaveImage1->trigger(); });
     SetForm1->StartBtn->click();
     RunEventsUntil([&] { return atOpening && QApplication::activeModalWidget() == nullptr; });
-    hooks::PresentOnClient = present;
-    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(chosen.Ran());
     EXPECT_TRUE(advanced);
 }
 

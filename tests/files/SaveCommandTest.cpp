@@ -114,7 +114,7 @@ TEST_F(SaveCommand, WorksInAFolderWhoseNameIsNotUtf8)
     EXPECT_TRUE(errors.empty());
     for (const std::string name : {"x.png", "\xe5\x9b\xb3.bmp"})
         EXPECT_EQ(DifferingPixels(PictureAt(folder + '/' + name), DrawingBitmap->Image()), 0)
-            << "図.bmp";
+            << name;
 }
 
 TEST_F(SaveCommand, PngSavedInAFolderWhoseNameIsNotUtf8DrawsItsFigureAgain)

@@ -97,7 +97,9 @@ TEST(StrokeListTest, LongPolylinesComeInPiecesThatMeet)
                                                    std::span<const QPoint> points) {
             EXPECT_EQ(width, 3);
             sizes.push_back(static_cast<int>(points.size()));
-            if (!joined.empty()) EXPECT_EQ(points.front(), joined.back());
+            if (!joined.empty()) {
+                EXPECT_EQ(points.front(), joined.back());
+            }
             joined.insert(joined.end(), points.begin() + (joined.empty() ? 0 : 1), points.end());
         });
         EXPECT_EQ(sizes, c.pieces) << c.maxPoints;

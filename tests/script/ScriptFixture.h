@@ -14,6 +14,7 @@
 
 #include "Canvas.h"
 #include "Controls.h"
+#include "DifferingPixels.h"
 #include "Hooks.h"
 #include "Pictures.h"
 #include "PrinterRecorder.h"
@@ -100,13 +101,6 @@ protected:
         QImage picture(kPictureSize, kPictureSize, QImage::Format_RGB32);
         picture.fill(color);
         return picture;
-    }
-    static int DifferingPixels(const QImage& a, const QImage& b)
-    {
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
-        return count;
     }
     // A message as the canvas writes it: the text, 19 ideographic blanks, the brush behind them.
     static QImage WithMessage(QImage picture, QPoint at, const QString& text, Color brush)

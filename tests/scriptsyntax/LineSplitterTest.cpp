@@ -27,9 +27,9 @@ private:
     std::string_view data_;
 };
 
-std::vector<std::string> AllLines(ByteSource& source)
+std::vector<std::string> AllLines(ByteSource& source, std::size_t bound = kMaxLineBytes)
 {
-    LineSplitter splitter(source);
+    LineSplitter splitter(source, bound);
     std::vector<std::string> lines;
     while (!splitter.AtEnd()) lines.push_back(splitter.ReadLine());
     return lines;
@@ -119,9 +119,7 @@ TEST_P(LongLine, KeepsItsMeaningInBothChunkings)
     MemorySource memory(GetParam().data);
     ByteByByteSource bytes(GetParam().data);
     for (ByteSource* source : std::initializer_list<ByteSource*>{&memory, &bytes}) {
-        LineSplitter splitter(*source, kBound);
-        std::vector<std::string> lines;
-        while (!splitter.AtEnd()) lines.push_back(splitter.ReadLine());
+        const std::vector<std::string> lines = AllLines(*source, kBound);
         ASSERT_EQ(lines.size(), whole.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(i);

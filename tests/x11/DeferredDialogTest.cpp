@@ -5,9 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "Damage.h"
-#include "HandOff.h"
-#include "Hooks.h"
+#include "InsideARefresh.h"
 #include "PrinterRecorder.h"
 #include "WindowFixture.h"
 
@@ -66,20 +64,11 @@ protected:
     // returns once what they asked for has run.
     static void InsideOneRefresh(const std::function<void()>& clicks)
     {
-        const auto present = hooks::PresentOnClient;
-        bool clicked = false;
-        hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
-                                     const platform::Damage& damage) {
-            present(x, y, picture, damage);
-            if (clicked || !platform::HandOff::Instance().Serving()) return;
-            clicked = true;
-            clicks();
-        };
+        const InsideARefresh refresh(clicks);
         SetForm1->StartBtn->click();
         // The deferred dialogs run as the refresh's hand-off returns, before this loop sees it.
-        RunEventsUntil([&] { return clicked; }, 10000);
-        hooks::PresentOnClient = present;
-        EXPECT_TRUE(clicked) << "no refresh served the clicks";
+        RunEventsUntil([&] { return refresh.Ran(); }, 10000);
+        EXPECT_TRUE(refresh.Ran()) << "no refresh served the clicks";
     }
 
     platform::PrinterRecorder* printer = nullptr;

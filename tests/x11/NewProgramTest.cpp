@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <spawn.h>
+#include <csignal>
 #include <sys/wait.h>
 
 #include "FileMenu.h"
@@ -70,11 +70,8 @@ TEST_F(NewProgram, APictureWithoutScriptOnTheCommandLineIsRefusedWithAMessageBox
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::white);
     ASSERT_TRUE(picture.save(plain));
-    std::string program = GEARPEN_PROGRAM;
-    std::string path = plain.toStdString();
-    char* argv[] = {program.data(), path.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
+    const pid_t pid = x11::Spawn({GEARPEN_PROGRAM, plain});
+    ASSERT_GT(pid, 0);
     // The error box has the application's title.
     EXPECT_NE(FramedWindow(pid, QStringLiteral("gearpen")), 0u);
     kill(pid, SIGKILL);

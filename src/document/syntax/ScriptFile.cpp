@@ -27,10 +27,7 @@ bool ClearNonBlocking(int fd)
 
 }  // namespace
 
-ScriptFile::ScriptFile(std::size_t maxLineBytes)
-    : buffer_(kBufferSize), maxLineBytes_(maxLineBytes)
-{
-}
+ScriptFile::ScriptFile() : buffer_(kBufferSize) {}
 
 ScriptFile::~ScriptFile()
 {
@@ -57,7 +54,7 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
     }
     memoryRead_ = false;
     boundLines_ = false;
-    lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
+    lines_.emplace(static_cast<ByteSource&>(*this));
     return true;
 }
 
@@ -114,7 +111,7 @@ std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularO
     fd_ = fd;
     boundLines_ = !regular;
     lineBytes_ = 0;
-    lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
+    lines_.emplace(static_cast<ByteSource&>(*this));
     return {};
 }
 
