@@ -6,7 +6,6 @@
 #include <QXmlStreamWriter>
 
 #include "HistoryText.h"
-#include "PngText.h"
 
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history)
@@ -29,15 +28,15 @@ void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
     xml.writeEndElement();
 }
 
-std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml)
+std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml, std::size_t mostBytes)
 {
     if (!xml.isStartElement() || xml.namespaceUri() != QLatin1String(kHistoryNamespace) ||
         xml.name() != QLatin1String(kHistoryElement))
         return std::nullopt;
     const bool base64 = xml.attributes().value(QStringLiteral("encoding")) == u"base64";
-    // Base64 takes four characters for three bytes; as text, a character is at least a byte.
-    const std::size_t mostCharacters =
-        base64 ? (kMaxEmbeddedScriptBytes + 2) / 3 * 4 : kMaxEmbeddedScriptBytes;
+    // What is taken in is bounded as it comes (base64 takes four characters for three bytes; as
+    // text, a character is at least a byte), what it gives exactly.
+    const std::size_t mostCharacters = base64 ? (mostBytes + 2) / 3 * 4 : mostBytes;
     QString text;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -47,11 +46,14 @@ std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml)
         if (static_cast<std::size_t>(text.size()) > mostCharacters) return std::nullopt;
     }
     if (xml.hasError()) return std::nullopt;
+    std::optional<std::string> history;
     if (base64) {
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) return std::nullopt;
-        return decoded.decoded.toStdString();
+        if (decoded) history = decoded.decoded.toStdString();
+    } else {
+        history = HistoryFromText(text);
     }
-    return HistoryFromText(text);
+    if (history && history->size() > mostBytes) return std::nullopt;
+    return history;
 }

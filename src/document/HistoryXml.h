@@ -5,9 +5,12 @@
 // them, or, for bytes that are not plain Shift-JIS text, the bytes in base64 (encoding="base64").
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "PngText.h"
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -19,5 +22,6 @@ inline constexpr char kHistoryElement[] = "history";
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history);
 // Reads the element the reader stands on (its start); none when it is not a history, or one
-// larger than a picture may carry.
-std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml);
+// larger than `mostBytes`, by default what a picture may carry.
+std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml,
+                                              std::size_t mostBytes = kMaxEmbeddedScriptBytes);

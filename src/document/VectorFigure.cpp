@@ -18,7 +18,6 @@
 #include "HistoryText.h"
 #include "HistoryXml.h"
 #include "Pictures.h"
-#include "PngText.h"
 #include "RegularFile.h"
 #include "WindowFont.h"
 
@@ -35,7 +34,10 @@ const QString kHistoryName = QStringLiteral("gearpen:history");
 
 // A history as an SVG writes it takes at most five bytes a byte ("&amp;", "&#13;"); before it
 // come only the document's start and its title.
-constexpr qint64 kMostBytesBeforeHistoryEnds = 5 * qint64{kMaxEmbeddedScriptBytes} + (1 << 20);
+qint64 MostBytesBeforeHistoryEnds(std::size_t historyBytes)
+{
+    return 5 * static_cast<qint64>(historyBytes) + (64 << 10);
+}
 
 // The first bytes of a device, and then its end: an XML reader holds a whole text or attribute
 // at once, so what it is given is bounded, not only what is kept of it.
@@ -280,16 +282,16 @@ std::optional<std::string> SvgHistory(const std::string& path)
     return SvgHistory(file);
 }
 
-std::optional<std::string> SvgHistory(QIODevice& device)
+std::optional<std::string> SvgHistory(QIODevice& device, std::size_t mostBytes)
 {
-    DeviceHead head(device, kMostBytesBeforeHistoryEnds);
+    DeviceHead head(device, MostBytesBeforeHistoryEnds(mostBytes));
     QXmlStreamReader xml(&head);
     int depth = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++depth == 1 && xml.name() != u"svg") return std::nullopt;
-            if (auto history = ReadHistoryElement(xml)) return history;
+            if (auto history = ReadHistoryElement(xml, mostBytes)) return history;
             // The metadata comes first; past it there is no history to find.
             if (depth == 2 && xml.name() != u"title" && xml.name() != u"metadata")
                 return std::nullopt;

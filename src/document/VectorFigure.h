@@ -5,9 +5,12 @@
 // messages in the window font on their bands. Both carry the picture's history: the SVG in its
 // metadata, with each part of a run a group titled with its settings; the PDF in its XMP packet.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "PngText.h"
 
 class FigureRecord;
 class QIODevice;
@@ -20,5 +23,6 @@ bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& d
 // regular file (never waiting on a FIFO or a device). Reads no further than its metadata, which
 // comes first. `path` is the file system's bytes.
 std::optional<std::string> SvgHistory(const std::string& path);
-// The same from an open device.
-std::optional<std::string> SvgHistory(QIODevice& device);
+// The same from an open device, for a history of at most `mostBytes`.
+std::optional<std::string> SvgHistory(QIODevice& device,
+                                      std::size_t mostBytes = kMaxEmbeddedScriptBytes);

@@ -9,26 +9,29 @@
 
 namespace {
 
+// The reader's bound made small, so that the tests stay quick under the sanitizers; the program
+// reads with kMaxEmbeddedScriptBytes.
+constexpr std::size_t kBound = 64 * 1024;
+
 TEST(SvgHistory, TheLargestHistoryReadsBackAsBase64)
 {
     // Bytes that are no Shift-JIS text go into base64, a third longer than the history.
-    const std::string bytes(kMaxEmbeddedScriptBytes, '\x80');
-    EXPECT_EQ(HistoryOfSvg(SvgWithHistory(bytes)), bytes);
+    const std::string bytes(kBound, '\x80');
+    EXPECT_EQ(HistoryOfSvg(SvgWithHistory(bytes), kBound), bytes);
+    EXPECT_EQ(HistoryOfSvg(SvgWithHistory(bytes + "\x80"), kBound), std::nullopt);
 }
 
 TEST(SvgHistory, NothingBeyondTheBoundIsRead)
 {
     const std::string history = "N1=90\r\nSTART\r\n";
     QByteArray svg = SvgWithHistory(history);
-    ASSERT_EQ(HistoryOfSvg(svg), history);
+    ASSERT_EQ(HistoryOfSvg(svg, kBound), history);
     // A title larger than any history, before the metadata: the reader stops inside it.
     const qsizetype start = svg.indexOf("<metadata");
     ASSERT_GT(start, 0);
-    svg.insert(start, "<title>" + QByteArray(6 * qsizetype{kMaxEmbeddedScriptBytes}, 'a') +
+    svg.insert(start, "<title>" + QByteArray(6 * qsizetype{kBound} + (64 << 10), 'a') +
                           "</title>");
-    EXPECT_EQ(HistoryOfSvg(svg), std::nullopt);
-    EXPECT_EQ(HistoryOfSvg(SvgWithHistory(std::string(kMaxEmbeddedScriptBytes + 3, '\x80'))),
-              std::nullopt);
+    EXPECT_EQ(HistoryOfSvg(svg, kBound), std::nullopt);
 }
 
 }  // namespace

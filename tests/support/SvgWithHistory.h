@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QXmlStreamWriter>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,10 @@ inline QByteArray SvgWithHistory(std::string_view history)
     return svg;
 }
 
-inline std::optional<std::string> HistoryOfSvg(QByteArray bytes)
+inline std::optional<std::string> HistoryOfSvg(QByteArray bytes,
+                                               std::size_t mostBytes = kMaxEmbeddedScriptBytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return SvgHistory(buffer);
+    return SvgHistory(buffer, mostBytes);
 }
