@@ -27,7 +27,10 @@ bool ClearNonBlocking(int fd)
 
 }  // namespace
 
-ScriptFile::ScriptFile() : buffer_(kBufferSize) {}
+ScriptFile::ScriptFile(std::size_t maxLineBytes)
+    : buffer_(kBufferSize), maxLineBytes_(maxLineBytes)
+{
+}
 
 ScriptFile::~ScriptFile()
 {
@@ -54,7 +57,7 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
     }
     memoryRead_ = false;
     boundLines_ = false;
-    lines_.emplace(static_cast<ByteSource&>(*this));
+    lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return true;
 }
 
@@ -111,7 +114,7 @@ std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularO
     fd_ = fd;
     boundLines_ = !regular;
     lineBytes_ = 0;
-    lines_.emplace(static_cast<ByteSource&>(*this));
+    lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return {};
 }
 

@@ -21,7 +21,8 @@ public:
 class ScriptFile : private ByteSource {
 public:
     // Lines longer than the bound are read to their end without being kept (LineSplitter).
-    ScriptFile();
+    ScriptFile() : ScriptFile(kMaxLineBytes) {}
+    explicit ScriptFile(std::size_t maxLineBytes);
     ~ScriptFile() override;
     ScriptFile(const ScriptFile&) = delete;
     ScriptFile& operator=(const ScriptFile&) = delete;
@@ -63,6 +64,7 @@ private:
     std::vector<char> buffer_;
     std::optional<std::string> memory_;
     bool memoryRead_ = false;
+    std::size_t maxLineBytes_;
     std::optional<LineSplitter> lines_;
     std::int64_t lineNumber_ = 0;
     bool boundLines_ = false;
