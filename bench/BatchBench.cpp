@@ -15,14 +15,14 @@
 #include <functional>
 #include <string>
 
-#include "BatchReport.h"
-#include "BatchScript.h"
+#include "batch/BatchReport.h"
+#include "batch/BatchScript.h"
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "FastPng.h"
-#include "FigureRecord.h"
-#include "Set1.h"
-#include "SettingsScript.h"
+#include "document/FastPng.h"
+#include "engine/FigureRecord.h"
+#include "ui/Set1.h"
+#include "document/SettingsScript.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <QPainter>
 #include <QSize>
 
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "Main.h"
-#include "NumberRules.h"
-#include "Pictures.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "engine/Hooks.h"
+#include "ui/Main.h"
+#include "numbers/NumberRules.h"
+#include "engine/Pictures.h"
 
 inline void SetUpFigure(int drawSpeed)
 {

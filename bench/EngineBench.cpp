@@ -8,11 +8,11 @@
 
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "FigureRecord.h"
-#include "Pictures.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "engine/Hooks.h"
+#include "engine/FigureRecord.h"
+#include "engine/Pictures.h"
 
 namespace {
 

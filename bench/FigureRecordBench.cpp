@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "FigureRecord.h"
+#include "engine/FigureRecord.h"
 
 namespace {
 

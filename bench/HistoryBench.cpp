@@ -6,13 +6,13 @@
 
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "EditSteps.h"
-#include "History.h"
-#include "Interpreter.h"
-#include "RunStepper.h"
-#include "ScriptFile.h"
-#include "Script.h"
-#include "Set1.h"
+#include "script/EditSteps.h"
+#include "document/History.h"
+#include "script/Interpreter.h"
+#include "engine/RunStepper.h"
+#include "scriptfile/ScriptFile.h"
+#include "script/Script.h"
+#include "ui/Set1.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "BenchFigure.h"
-#include "DrawState.h"
-#include "Geometry.h"
-#include "PrintMode.h"
-#include "Printer.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "print/PrintMode.h"
+#include "platform/printer/Printer.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Pictures.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "engine/Pictures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "Thread.h"
+#include "engine/Thread.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "DrawState.h"
-#include "ErrorBox.h"
-#include "FloatError.h"
-#include "Interpreter.h"
-#include "Main.h"
-#include "PrintMode.h"
-#include "PrinterRecorder.h"
-#include "ScriptFile.h"
-#include "Set1.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
+#include "numbers/FloatError.h"
+#include "script/Interpreter.h"
+#include "ui/Main.h"
+#include "print/PrintMode.h"
+#include "support/PrinterRecorder.h"
+#include "scriptfile/ScriptFile.h"
+#include "ui/Set1.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "LineNotes.h"
-#include "ScriptFile.h"
+#include "batch/LineNotes.h"
+#include "scriptfile/ScriptFile.h"
 
 namespace {
 

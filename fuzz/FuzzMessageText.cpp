@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "MemoryFile.h"
-#include "PngText.h"
+#include "document/PngText.h"
 
 namespace {
 

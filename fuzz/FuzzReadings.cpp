@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "NumberReading.h"
+#include "numbers/NumberReading.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "MemoryFile.h"
-#include "ScriptFile.h"
-#include "ScriptLine.h"
+#include "scriptfile/ScriptFile.h"
+#include "scriptfile/ScriptLine.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "LineSplitter.h"
-#include "LineWidthText.h"
-#include "NumberReading.h"
-#include "ScriptLine.h"
+#include "scriptfile/LineSplitter.h"
+#include "scriptfile/LineWidthText.h"
+#include "numbers/NumberReading.h"
+#include "scriptfile/ScriptLine.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "PngText.h"
-#include "SvgWithHistory.h"
+#include "document/PngText.h"
+#include "support/SvgWithHistory.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -1,21 +1,23 @@
 // The program's entry. Without "--batch" it is the start-up sequence of the windows: the engine
 // (src/engine) holds the drawing state, the geometry, the pictures and the worker; the windows
-// (src/ui) set it; print mode (src/print) mirrors segments onto a printer page; script files
+// (src/ui) set it; print mode (src/print) mirrors segments onto a printer page; the picture as a
+// document (src/document) keeps its history and writes and reads its files; script files
 // (src/script) drive the windows without a user. src/platform stands in for the toolkit services
-// the windows and the worker rely on. With "--batch" the scripts run without a window on the
-// screen and the program ends (src/batch).
+// the windows and the worker rely on; src/numbers and src/scriptfile hold the number rules and the
+// script file reader. With "--batch" the scripts run without a window on the screen and the
+// program ends (src/batch). src/README.md draws the layers.
 
 #include <QApplication>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Batch.h"
-#include "CommandLine.h"
-#include "DrawState.h"
-#include "Main.h"
-#include "Script.h"
-#include "Thread.h"
+#include "batch/Batch.h"
+#include "batch/CommandLine.h"
+#include "engine/DrawState.h"
+#include "ui/Main.h"
+#include "script/Script.h"
+#include "engine/Thread.h"
 
 int main(int argc, char** argv)
 {

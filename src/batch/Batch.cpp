@@ -1,4 +1,4 @@
-#include "Batch.h"
+#include "batch/Batch.h"
 
 #include <malloc.h>
 #include <sys/wait.h>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BatchOptions.h"
-#include "BatchReport.h"
-#include "BatchScript.h"
-#include "CommandLine.h"
-#include "Main.h"
+#include "batch/BatchOptions.h"
+#include "batch/BatchReport.h"
+#include "batch/BatchScript.h"
+#include "batch/CommandLine.h"
+#include "ui/Main.h"
 
 namespace {
 

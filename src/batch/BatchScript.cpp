@@ -1,4 +1,4 @@
-#include "BatchScript.h"
+#include "batch/BatchScript.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,18 +7,18 @@
 #include <optional>
 #include <system_error>
 
-#include "BatchReport.h"
-#include "DrawState.h"
-#include "ErrorBox.h"
-#include "FigureFiles.h"
-#include "Hooks.h"
-#include "Interpreter.h"
-#include "LineNotes.h"
-#include "Pictures.h"
-#include "PrintMode.h"
-#include "ScriptFile.h"
-#include "ScriptPicture.h"
-#include "ShiftJis.h"
+#include "batch/BatchReport.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
+#include "document/FigureFiles.h"
+#include "engine/Hooks.h"
+#include "script/Interpreter.h"
+#include "batch/LineNotes.h"
+#include "engine/Pictures.h"
+#include "print/PrintMode.h"
+#include "scriptfile/ScriptFile.h"
+#include "document/ScriptPicture.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "LineNotes.h"
+#include "batch/LineNotes.h"
 
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

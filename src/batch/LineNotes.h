@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Commands.h"
-#include "ScriptLine.h"
+#include "script/Commands.h"
+#include "scriptfile/ScriptLine.h"
 
 // `bytes` is the line as read, `line` as classified, `obeyed` how it came out. Nothing for a line
 // that is fine.

@@ -1,4 +1,4 @@
-#include "FastPng.h"
+#include "document/FastPng.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -7,7 +7,7 @@
 #include <QImage>
 #include <optional>
 
-#include "PaletteRows.h"
+#include "document/PaletteRows.h"
 
 namespace {
 

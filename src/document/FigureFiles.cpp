@@ -1,4 +1,4 @@
-#include "FigureFiles.h"
+#include "document/FigureFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -6,18 +6,18 @@
 #include <QStringList>
 #include <functional>
 
-#include "FastPng.h"
-#include "FigureRecord.h"
-#include "FileWriter.h"
-#include "History.h"
-#include "HistoryScript.h"
-#include "HistoryText.h"
-#include "Pictures.h"
-#include "PngText.h"
-#include "SaveTarget.h"
-#include "SettingsScript.h"
-#include "ShiftJis.h"
-#include "VectorFigure.h"
+#include "document/FastPng.h"
+#include "engine/FigureRecord.h"
+#include "document/FileWriter.h"
+#include "document/History.h"
+#include "document/HistoryScript.h"
+#include "document/HistoryText.h"
+#include "engine/Pictures.h"
+#include "document/PngText.h"
+#include "document/SaveTarget.h"
+#include "document/SettingsScript.h"
+#include "platform/text/ShiftJis.h"
+#include "document/VectorFigure.h"
 
 namespace {
 

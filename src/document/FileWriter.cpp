@@ -1,4 +1,4 @@
-#include "FileWriter.h"
+#include "document/FileWriter.h"
 
 #include <QRandomGenerator>
 #include <fcntl.h>

@@ -10,7 +10,7 @@
 #include <QIODevice>
 #include <string>
 
-#include "SaveTarget.h"
+#include "document/SaveTarget.h"
 
 class FileWriter : public QIODevice {
 public:

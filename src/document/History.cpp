@@ -1,9 +1,9 @@
-#include "History.h"
+#include "document/History.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include "Hooks.h"
+#include "engine/Hooks.h"
 
 namespace {
 

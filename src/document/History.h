@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "Color.h"
-#include "FigureSettings.h"
-#include "RunParts.h"
+#include "platform/graphics/Color.h"
+#include "engine/FigureSettings.h"
+#include "engine/RunParts.h"
 
 struct PictureClear {
     Color background = kWhite;

@@ -1,9 +1,9 @@
-#include "HistoryScript.h"
+#include "document/HistoryScript.h"
 
-#include "DrawState.h"
-#include "Pictures.h"
-#include "ScriptValues.h"
-#include "SettingsLines.h"
+#include "engine/DrawState.h"
+#include "engine/Pictures.h"
+#include "scriptfile/ScriptValues.h"
+#include "document/SettingsLines.h"
 
 namespace {
 

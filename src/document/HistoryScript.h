@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "History.h"
+#include "document/History.h"
 
 // `steps` are a picture's steps from its clear (or from the program's start); `drawing` is the
 // part being drawn now, if any; `last` the settings the script leaves; `penWidth` the pen the

@@ -1,8 +1,8 @@
-#include "HistoryText.h"
+#include "document/HistoryText.h"
 
 #include <algorithm>
 
-#include "ShiftJis.h"
+#include "platform/text/ShiftJis.h"
 
 std::optional<QString> HistoryAsText(std::string_view bytes)
 {

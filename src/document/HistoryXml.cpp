@@ -1,11 +1,11 @@
-#include "HistoryXml.h"
+#include "document/HistoryXml.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "HistoryText.h"
+#include "document/HistoryText.h"
 
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history)

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "PngText.h"
+#include "document/PngText.h"
 
 class QXmlStreamReader;
 class QXmlStreamWriter;

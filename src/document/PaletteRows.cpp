@@ -1,4 +1,4 @@
-#include "PaletteRows.h"
+#include "document/PaletteRows.h"
 
 #include <emmintrin.h>
 

@@ -1,4 +1,4 @@
-#include "PngText.h"
+#include "document/PngText.h"
 
 #include <unistd.h>
 #include <zlib.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "RegularFile.h"
+#include "document/RegularFile.h"
 
 namespace {
 

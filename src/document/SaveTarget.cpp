@@ -1,4 +1,4 @@
-#include "SaveTarget.h"
+#include "document/SaveTarget.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "FigureFiles.h"
-#include "ShiftJis.h"
+#include "document/FigureFiles.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "ScriptPicture.h"
+#include "document/ScriptPicture.h"
 
 #include <unistd.h>
 
 #include <QFile>
 
-#include "FigureFiles.h"
-#include "PngText.h"
-#include "RegularFile.h"
-#include "SaveTarget.h"
+#include "document/FigureFiles.h"
+#include "document/PngText.h"
+#include "document/RegularFile.h"
+#include "document/SaveTarget.h"
 
 bool IsPictureFile(const std::string& path)
 {

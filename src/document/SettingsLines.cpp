@@ -1,11 +1,11 @@
-#include "SettingsLines.h"
+#include "document/SettingsLines.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "LineWidthText.h"
-#include "NumberReading.h"
-#include "NumberRules.h"
+#include "scriptfile/LineWidthText.h"
+#include "numbers/NumberReading.h"
+#include "numbers/NumberRules.h"
 
 namespace {
 

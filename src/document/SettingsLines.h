@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FigureSettings.h"
+#include "engine/FigureSettings.h"
 
 enum class Setting {
     FixedTeeth, MovingTeeth, Inside, PenDistance, GearStart, PenStart, Limit, Gradation,

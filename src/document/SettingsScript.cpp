@@ -1,6 +1,6 @@
-#include "SettingsScript.h"
+#include "document/SettingsScript.h"
 
-#include "Pictures.h"
+#include "engine/Pictures.h"
 
 std::string SettingsScript()
 {

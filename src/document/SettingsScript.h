@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "SettingsLines.h"
+#include "document/SettingsLines.h"
 
 // Reads DrawState; window thread only.
 std::string SettingsScript();

@@ -1,4 +1,4 @@
-#include "VectorFigure.h"
+#include "document/VectorFigure.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,14 +12,14 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 
-#include "Canvas.h"
-#include "FigureRecord.h"
-#include "HistoryScript.h"
-#include "HistoryText.h"
-#include "HistoryXml.h"
-#include "Pictures.h"
-#include "RegularFile.h"
-#include "WindowFont.h"
+#include "platform/graphics/Canvas.h"
+#include "engine/FigureRecord.h"
+#include "document/HistoryScript.h"
+#include "document/HistoryText.h"
+#include "document/HistoryXml.h"
+#include "engine/Pictures.h"
+#include "document/RegularFile.h"
+#include "platform/widgets/WindowFont.h"
 
 namespace {
 

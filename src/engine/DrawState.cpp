@@ -1,3 +1,3 @@
-#include "DrawState.h"
+#include "engine/DrawState.h"
 
 TDrawState DrawState;

@@ -1,4 +1,4 @@
-#include "FigureRecord.h"
+#include "engine/FigureRecord.h"
 
 #include <QCoreApplication>
 #include <QThread>

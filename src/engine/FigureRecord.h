@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "Color.h"
-#include "FigureSettings.h"
-#include "StrokeList.h"
+#include "platform/graphics/Color.h"
+#include "engine/FigureSettings.h"
+#include "platform/graphics/StrokeList.h"
 
 // A message as the canvas wrote it: the text from its top-left corner, on a band of the brush
 // colour behind its cells.

@@ -1,4 +1,4 @@
-#include "FigureSettings.h"
+#include "engine/FigureSettings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <optional>
 #include <cstdlib>
 
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "NumberRules.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "engine/Hooks.h"
+#include "numbers/NumberRules.h"
 
 std::int32_t DegreesOf(double radians)
 {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Color.h"
+#include "platform/graphics/Color.h"
 
 struct FigureSettings {
     std::int32_t fixedTeeth = 0;

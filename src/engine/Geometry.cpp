@@ -1,12 +1,12 @@
-#include "Geometry.h"
+#include "engine/Geometry.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "DrawState.h"
-#include "Hooks.h"
-#include "NumberRules.h"
-#include "Pictures.h"
+#include "engine/DrawState.h"
+#include "engine/Hooks.h"
+#include "numbers/NumberRules.h"
+#include "engine/Pictures.h"
 
 double DegreesToRadians(std::int32_t degrees)
 {

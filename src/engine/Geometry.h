@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Color.h"
+#include "platform/graphics/Color.h"
 
 double DegreesToRadians(std::int32_t degrees);
 double TurnsToRadians(double orbits);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "Color.h"
+#include "platform/graphics/Color.h"
 
 class QImage;
 class QSize;

@@ -1,18 +1,18 @@
-#include "Pictures.h"
+#include "engine/Pictures.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSize>
 #include <algorithm>
 
-#include "DrawState.h"
-#include "FigureRecord.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "NumberRules.h"
-#include "Raster.h"
-#include "RunParts.h"
-#include "RunStepper.h"
-#include "WindowFont.h"
+#include "engine/DrawState.h"
+#include "engine/FigureRecord.h"
+#include "engine/Geometry.h"
+#include "engine/Hooks.h"
+#include "numbers/NumberRules.h"
+#include "platform/graphics/Raster.h"
+#include "engine/RunParts.h"
+#include "engine/RunStepper.h"
+#include "platform/widgets/WindowFont.h"
 
 TBitmap* DisplayBitmap = nullptr;
 TBitmap* DrawingBitmap = nullptr;

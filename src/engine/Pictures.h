@@ -11,8 +11,8 @@
 #include <QImage>
 #include <vector>
 
-#include "Canvas.h"
-#include "Color.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Color.h"
 
 inline constexpr int kPictureSize = 600;
 

@@ -1,9 +1,9 @@
-#include "RunParts.h"
+#include "engine/RunParts.h"
 
-#include "DrawState.h"
-#include "FigureRecord.h"
-#include "Hooks.h"
-#include "Pictures.h"
+#include "engine/DrawState.h"
+#include "engine/FigureRecord.h"
+#include "engine/Hooks.h"
+#include "engine/Pictures.h"
 
 namespace runparts {
 namespace {

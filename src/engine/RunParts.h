@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "FigureSettings.h"
+#include "engine/FigureSettings.h"
 
 struct RunPart {
     bool fresh = true;

@@ -1,9 +1,9 @@
-#include "RunStepper.h"
+#include "engine/RunStepper.h"
 
-#include "DrawState.h"
-#include "HandOff.h"
-#include "NumberRules.h"
-#include "Pictures.h"
+#include "engine/DrawState.h"
+#include "platform/threads/HandOff.h"
+#include "numbers/NumberRules.h"
+#include "engine/Pictures.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "Geometry.h"
-#include "RunParts.h"
+#include "engine/Geometry.h"
+#include "engine/RunParts.h"
 
 class RunStepper {
 public:

@@ -1,14 +1,14 @@
-#include "Thread.h"
+#include "engine/Thread.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
 #include <thread>
 
-#include "DrawState.h"
-#include "ErrorBox.h"
-#include "HandOff.h"
-#include "Hooks.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/threads/HandOff.h"
+#include "engine/Hooks.h"
 
 TThread1* Thread1 = nullptr;
 

@@ -7,9 +7,9 @@
 #include <exception>
 #include <functional>
 
-#include "RunStepper.h"
-#include "Shared.h"
-#include "SuspendableThread.h"
+#include "engine/RunStepper.h"
+#include "engine/Shared.h"
+#include "platform/threads/SuspendableThread.h"
 
 class TThread1 : public platform::SuspendableThread {
 public:

@@ -1,12 +1,12 @@
-#include "PrintMode.h"
+#include "print/PrintMode.h"
 
 #include <QStringList>
 
-#include "DrawState.h"
-#include "ErrorBox.h"
-#include "Hooks.h"
-#include "NumberRules.h"
-#include "PrinterSystem.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
+#include "engine/Hooks.h"
+#include "numbers/NumberRules.h"
+#include "platform/printer/PrinterSystem.h"
 
 namespace print {
 namespace {

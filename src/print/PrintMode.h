@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Printer.h"
+#include "platform/printer/Printer.h"
 
 class QWidget;
 

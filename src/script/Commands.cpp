@@ -1,20 +1,20 @@
-#include "Commands.h"
+#include "script/Commands.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "DrawState.h"
-#include "FigureFiles.h"
-#include "LineWidthText.h"
-#include "Message.h"
-#include "Pictures.h"
-#include "PrintMode.h"
-#include "RunStepper.h"
-#include "ScriptValues.h"
-#include "SaveTarget.h"
-#include "Set1.h"
-#include "ShiftJis.h"
+#include "engine/DrawState.h"
+#include "document/FigureFiles.h"
+#include "scriptfile/LineWidthText.h"
+#include "script/Message.h"
+#include "engine/Pictures.h"
+#include "print/PrintMode.h"
+#include "engine/RunStepper.h"
+#include "scriptfile/ScriptValues.h"
+#include "document/SaveTarget.h"
+#include "ui/Set1.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "EditSteps.h"
+#include "script/EditSteps.h"
 
 #include <functional>
 
-#include "FigureSettings.h"
-#include "History.h"
-#include "HistoryScript.h"
-#include "Hooks.h"
-#include "Interpreter.h"
-#include "Pictures.h"
-#include "ScriptFile.h"
-#include "Thread.h"
+#include "engine/FigureSettings.h"
+#include "document/History.h"
+#include "document/HistoryScript.h"
+#include "engine/Hooks.h"
+#include "script/Interpreter.h"
+#include "engine/Pictures.h"
+#include "scriptfile/ScriptFile.h"
+#include "engine/Thread.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "Interpreter.h"
+#include "script/Interpreter.h"
 
 #include <optional>
 
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Main.h"
-#include "NumberReading.h"
-#include "NumberRules.h"
-#include "RunStepper.h"
-#include "ScriptFile.h"
-#include "ScriptLine.h"
-#include "ScriptValues.h"
-#include "Thread.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "ui/Main.h"
+#include "numbers/NumberReading.h"
+#include "numbers/NumberRules.h"
+#include "engine/RunStepper.h"
+#include "scriptfile/ScriptFile.h"
+#include "scriptfile/ScriptLine.h"
+#include "scriptfile/ScriptValues.h"
+#include "engine/Thread.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "Commands.h"
+#include "script/Commands.h"
 
 class ScriptFile;
 struct ScriptLine;

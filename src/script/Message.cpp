@@ -1,15 +1,15 @@
-#include "Message.h"
+#include "script/Message.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "FigureRecord.h"
-#include "FigureSettings.h"
-#include "History.h"
-#include "Main.h"
-#include "Pictures.h"
-#include "ShiftJis.h"
+#include "engine/FigureRecord.h"
+#include "engine/FigureSettings.h"
+#include "document/History.h"
+#include "ui/Main.h"
+#include "engine/Pictures.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Script.h"
+#include "script/Script.h"
 
-#include "EditSteps.h"
-#include "FigureFiles.h"
-#include "Hooks.h"
-#include "Interpreter.h"
-#include "ScriptFile.h"
-#include "ScriptPicture.h"
+#include "script/EditSteps.h"
+#include "document/FigureFiles.h"
+#include "engine/Hooks.h"
+#include "script/Interpreter.h"
+#include "scriptfile/ScriptFile.h"
+#include "document/ScriptPicture.h"
 
 namespace {
 

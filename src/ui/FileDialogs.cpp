@@ -1,4 +1,4 @@
-#include "FileDialogs.h"
+#include "ui/FileDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include "DeferredDialog.h"
-#include "ErrorBox.h"
-#include "FigureSettings.h"
+#include "platform/widgets/DeferredDialog.h"
+#include "platform/widgets/ErrorBox.h"
+#include "engine/FigureSettings.h"
 
 namespace {
 

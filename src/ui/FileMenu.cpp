@@ -1,4 +1,4 @@
-#include "FileMenu.h"
+#include "ui/FileMenu.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,11 +7,11 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "FigureFiles.h"
-#include "FileDialogs.h"
-#include "Main.h"
-#include "ScriptPicture.h"
-#include "WindowCascade.h"
+#include "document/FigureFiles.h"
+#include "ui/FileDialogs.h"
+#include "ui/Main.h"
+#include "document/ScriptPicture.h"
+#include "platform/widgets/WindowCascade.h"
 
 namespace {
 

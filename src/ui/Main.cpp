@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -10,26 +10,26 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CloseWhileModal.h"
-#include "Controls.h"
-#include "Damage.h"
-#include "DeferredDialog.h"
-#include "DesktopIdentity.h"
-#include "ErrorBox.h"
-#include "FileDialogs.h"
-#include "FileMenu.h"
-#include "History.h"
-#include "Hooks.h"
-#include "MenuKeys.h"
-#include "Pictures.h"
-#include "PrintMode.h"
-#include "RunParts.h"
-#include "Set1.h"
-#include "Thread.h"
-#include "ToolkitTranslations.h"
-#include "version.h"
-#include "WindowPlacement.h"
-#include "X11Presenter.h"
+#include "platform/widgets/CloseWhileModal.h"
+#include "platform/widgets/Controls.h"
+#include "platform/graphics/Damage.h"
+#include "platform/widgets/DeferredDialog.h"
+#include "ui/DesktopIdentity.h"
+#include "platform/widgets/ErrorBox.h"
+#include "ui/FileDialogs.h"
+#include "ui/FileMenu.h"
+#include "document/History.h"
+#include "engine/Hooks.h"
+#include "ui/MenuKeys.h"
+#include "engine/Pictures.h"
+#include "print/PrintMode.h"
+#include "engine/RunParts.h"
+#include "ui/Set1.h"
+#include "engine/Thread.h"
+#include "platform/widgets/ToolkitTranslations.h"
+#include "ui/version.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/graphics/X11Presenter.h"
 
 TMainForm* MainForm = nullptr;
 

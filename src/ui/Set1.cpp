@@ -1,16 +1,16 @@
-#include "Set1.h"
+#include "ui/Set1.h"
 
-#include "DeferredDialog.h"
-#include "DrawState.h"
-#include "ErrorBox.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "NumberReading.h"
-#include "NumberRules.h"
-#include "Pictures.h"
-#include "PrintMode.h"
-#include "Thread.h"
-#include "WindowPlacement.h"
+#include "platform/widgets/DeferredDialog.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
+#include "engine/Geometry.h"
+#include "engine/Hooks.h"
+#include "numbers/NumberReading.h"
+#include "numbers/NumberRules.h"
+#include "engine/Pictures.h"
+#include "print/PrintMode.h"
+#include "engine/Thread.h"
+#include "platform/widgets/WindowPlacement.h"
 
 TSetForm1* SetForm1 = nullptr;
 

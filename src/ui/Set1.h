@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "Controls.h"
+#include "platform/widgets/Controls.h"
 
 class TSetForm1 : public QWidget {
 public:

@@ -1,10 +1,10 @@
-#include "version.h"
+#include "ui/version.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-#include "Controls.h"
+#include "platform/widgets/Controls.h"
 
 TOKBottomDlg* OKBottomDlg = nullptr;
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "BatchRun.h"
-#include "DifferingPixels.h"
-#include "FigureFiles.h"
-#include "PngText.h"
-#include "ProgramRun.h"
+#include "support/DifferingPixels.h"
+#include "document/FigureFiles.h"
+#include "document/PngText.h"
+#include "support/ProgramRun.h"
 
 namespace {
 

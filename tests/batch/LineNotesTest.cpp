@@ -1,7 +1,7 @@
 // What --verbose says about single lines: each kind of line not understood, and the signs of a
 // file saved with Unix line ends or in UTF-8; nothing about lines that are fine.
 
-#include "LineNotes.h"
+#include "batch/LineNotes.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include "FigureFiles.h"
-#include "Hostile.h"
-#include "PeakMemory.h"
-#include "PngText.h"
+#include "document/FigureFiles.h"
+#include "fixtures/Hostile.h"
+#include "support/PeakMemory.h"
+#include "document/PngText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PngText.h"
-#include "SvgWithHistory.h"
+#include "document/PngText.h"
+#include "support/SvgWithHistory.h"
 
 namespace {
 

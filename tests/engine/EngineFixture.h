@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Hooks.h"
-#include "Pictures.h"
-#include "Pixels.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "engine/Hooks.h"
+#include "engine/Pictures.h"
+#include "support/Pixels.h"
 
 inline std::uint64_t BitsOf(double value)
 {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FigureSettings.h"
-#include "Geometry.h"
+#include "engine/FigureSettings.h"
+#include "engine/Geometry.h"
 
 namespace {
 

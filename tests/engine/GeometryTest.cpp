@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "NumberRules.h"
+#include "numbers/NumberRules.h"
 
 namespace {
 

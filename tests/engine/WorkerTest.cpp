@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "NumberRules.h"
+#include "numbers/NumberRules.h"
 #include "WorkerFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Damage.h"
+#include "platform/graphics/Damage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "StrokeList.h"
+#include "platform/graphics/StrokeList.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "CupsServer.h"
-#include "PrinterSystem.h"
-#include "ProgramFixture.h"
+#include "platform/printer/PrinterSystem.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

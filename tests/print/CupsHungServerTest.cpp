@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "CupsPrintFixture.h"
-#include "ErrorBox.h"
-#include "EventLoop.h"
+#include "platform/widgets/ErrorBox.h"
+#include "support/EventLoop.h"
 
 namespace {
 

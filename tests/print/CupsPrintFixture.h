@@ -15,11 +15,11 @@
 #include <map>
 
 #include "CupsServer.h"
-#include "DrawState.h"
-#include "Geometry.h"
-#include "Pictures.h"
-#include "PrintMode.h"
-#include "PrinterSystem.h"
+#include "engine/DrawState.h"
+#include "engine/Geometry.h"
+#include "engine/Pictures.h"
+#include "print/PrintMode.h"
+#include "platform/printer/PrinterSystem.h"
 
 // Raster pixels a point, and a picture pixel.
 inline constexpr double kPx = cups::kRasterDpi / 72.0;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CupsPrintFixture.h"
-#include "NumberRules.h"
+#include "numbers/NumberRules.h"
 
 namespace {
 

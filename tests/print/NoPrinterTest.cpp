@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include "Printer.h"
-#include "ProgramFixture.h"
+#include "platform/printer/Printer.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DrawState.h"
-#include "Hooks.h"
-#include "Pictures.h"
-#include "PrintMode.h"
-#include "PrinterRecorder.h"
+#include "engine/DrawState.h"
+#include "engine/Hooks.h"
+#include "engine/Pictures.h"
+#include "print/PrintMode.h"
+#include "support/PrinterRecorder.h"
 
 // A4 at 600 dpi: 4961 x 7016 device pixels.
 inline constexpr platform::PageMetrics kA4At600{4961, 7016, 600};

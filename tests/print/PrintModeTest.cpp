@@ -1,8 +1,8 @@
 #include <QPoint>
 #include <string>
 
-#include "ErrorBox.h"
-#include "FloatError.h"
+#include "platform/widgets/ErrorBox.h"
+#include "numbers/FloatError.h"
 #include "PrintModeFixture.h"
 
 using platform::PageMetrics;

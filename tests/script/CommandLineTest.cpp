@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "EventLoop.h"
+#include "support/EventLoop.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <climits>
 
-#include "FloatError.h"
-#include "Geometry.h"
-#include "ScriptFixture.h"
+#include "numbers/FloatError.h"
+#include "engine/Geometry.h"
+#include "support/ScriptFixture.h"
 
 namespace {
 

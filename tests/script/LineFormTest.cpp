@@ -1,8 +1,8 @@
 // Each line form run through the real worker, with the controls and the drawing state it leaves.
 // The fixture starts from a 120-tooth fixed gear and a 60-tooth moving gear inside it (1 turn).
 
-#include "Geometry.h"
-#include "ScriptFixture.h"
+#include "engine/Geometry.h"
+#include "support/ScriptFixture.h"
 
 namespace {
 

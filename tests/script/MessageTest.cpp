@@ -1,9 +1,9 @@
 // "MSG": where the message lands for the main window's client size, the cut after 100 bytes,
 // Shift-JIS text, and the band of brush colour behind it.
 
-#include "Message.h"
-#include "ScriptFixture.h"
-#include "ShiftJis.h"
+#include "script/Message.h"
+#include "support/ScriptFixture.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 

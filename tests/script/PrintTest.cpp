@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "Printer.h"
-#include "PrinterRecorder.h"
-#include "ScriptFixture.h"
+#include "platform/printer/Printer.h"
+#include "support/PrinterRecorder.h"
+#include "support/ScriptFixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
-#include "Geometry.h"
-#include "Message.h"
-#include "ScriptFixture.h"
+#include "engine/Geometry.h"
+#include "script/Message.h"
+#include "support/ScriptFixture.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <QString>
 #include <vector>
 
-#include "DrawState.h"
-#include "ErrorBox.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
 #include "EventLoop.h"
-#include "History.h"
-#include "Main.h"
-#include "PrintMode.h"
-#include "Set1.h"
-#include "Thread.h"
-#include "ToolkitTranslations.h"
-#include "version.h"
+#include "document/History.h"
+#include "ui/Main.h"
+#include "print/PrintMode.h"
+#include "ui/Set1.h"
+#include "engine/Thread.h"
+#include "platform/widgets/ToolkitTranslations.h"
+#include "ui/version.h"
 
 struct RecordedError {
     QString title, text;

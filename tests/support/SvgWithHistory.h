@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "HistoryXml.h"
-#include "VectorFigure.h"
+#include "document/HistoryXml.h"
+#include "document/VectorFigure.h"
 
 inline QByteArray SvgWithHistory(std::string_view history)
 {

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ProgramFixture.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <map>
 
-#include "Geometry.h"
-#include "HandOff.h"
-#include "Hooks.h"
-#include "Pictures.h"
-#include "ProgramFixture.h"
+#include "engine/Geometry.h"
+#include "platform/threads/HandOff.h"
+#include "engine/Hooks.h"
+#include "engine/Pictures.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Pictures.h"
-#include "PrinterRecorder.h"
-#include "ProgramFixture.h"
+#include "engine/Pictures.h"
+#include "support/PrinterRecorder.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "HandOff.h"
-#include "Hooks.h"
-#include "PrintMode.h"
-#include "PrinterRecorder.h"
-#include "ProgramFixture.h"
+#include "platform/threads/HandOff.h"
+#include "engine/Hooks.h"
+#include "print/PrintMode.h"
+#include "support/PrinterRecorder.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

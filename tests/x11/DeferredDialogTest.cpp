@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "InsideARefresh.h"
-#include "PrinterRecorder.h"
+#include "support/InsideARefresh.h"
+#include "support/PrinterRecorder.h"
 #include "WindowFixture.h"
 
 namespace {

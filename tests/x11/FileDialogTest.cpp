@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "FigureFiles.h"
-#include "HistoryScript.h"
-#include "SettingsScript.h"
+#include "document/FigureFiles.h"
+#include "document/HistoryScript.h"
+#include "document/SettingsScript.h"
 #include "WindowFixture.h"
 
 namespace {

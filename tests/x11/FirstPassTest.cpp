@@ -9,7 +9,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
-#include "EventLoop.h"
+#include "support/EventLoop.h"
 #include "XServer.h"
 
 namespace {

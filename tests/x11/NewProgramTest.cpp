@@ -8,8 +8,8 @@
 #include <csignal>
 #include <sys/wait.h>
 
-#include "FileMenu.h"
-#include "Processes.h"
+#include "ui/FileMenu.h"
+#include "support/Processes.h"
 #include "WindowFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 
-#include "Pictures.h"
+#include "engine/Pictures.h"
 #include "WindowFixture.h"
 
 namespace {

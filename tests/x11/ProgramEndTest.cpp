@@ -9,15 +9,15 @@
 #include <cstdlib>
 #include <thread>
 
-#include "DrawState.h"
-#include "ErrorBox.h"
-#include "Hooks.h"
-#include "Main.h"
-#include "PrintMode.h"
-#include "Set1.h"
-#include "Thread.h"
+#include "engine/DrawState.h"
+#include "platform/widgets/ErrorBox.h"
+#include "engine/Hooks.h"
+#include "ui/Main.h"
+#include "print/PrintMode.h"
+#include "ui/Set1.h"
+#include "engine/Thread.h"
 #include "XServer.h"
-#include "version.h"
+#include "ui/version.h"
 
 namespace {
 

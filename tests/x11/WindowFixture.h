@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
-#include "Controls.h"
-#include "ProgramFixture.h"
+#include "platform/widgets/Controls.h"
+#include "support/ProgramFixture.h"
 #include "XServer.h"
 
 class WindowFixture : public ProgramFixture {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ScratchConfig.h"
+#include "support/ScratchConfig.h"
 #include "XServer.h"
 
 int main(int argc, char** argv)

@@ -1,0 +1,27 @@
+#include "platform/widgets/DeferredDialog.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+#include <set>
+
+#include "platform/threads/HandOff.h"
+
+namespace platform {
+
+void OpenWhenFree(const void* asker, std::function<bool()> stillWanted,
+                  std::function<void()> open)
+{
+    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    static std::set<const void*> waiting;
+    if (!waiting.insert(asker).second) return;
+    HandOff::Instance().AfterServing(
+        [asker, stillWanted = std::move(stillWanted), open = std::move(open)] {
+            waiting.erase(asker);
+            if (!stillWanted || stillWanted()) open();
+        });
+}
+
+bool Clickable(const QWidget* control) { return control->isVisible() && control->isEnabled(); }
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "scriptfile/ByteSource.h"
+#include "scriptfile/LineSplitter.h"
+
+// A failure to read or close the script file, or a use of it while it is closed.
+class ScriptFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The script file, read line by line as bytes. It is opened on one thread and read and closed on
+// another, never at the same time, so it takes no lock.
+class ScriptFile : private ByteSource {
+public:
+    // Lines longer than the bound are read to their end without being kept (LineSplitter).
+    ScriptFile() : ScriptFile(kMaxLineBytes) {}
+    explicit ScriptFile(std::size_t maxLineBytes);
+    ~ScriptFile() override;
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+
+    // Opens the file for reading only (closing any file open before); false on any failure and
+    // for anything but a regular file (a device, a FIFO, a folder), without waiting on it.
+    bool Open(const std::string& path) noexcept;
+    // Reads the script from memory instead, as a picture that carries its script gives it.
+    bool OpenBytes(std::string bytes, const std::string& name) noexcept;
+    // Where nothing waits on the reader (batch mode): any file but a folder, FIFOs and pipes
+    // included, opened as any reader opens it (a FIFO waits for its writer). A file that is not a
+    // regular one has no size to bound it, so a line of it may hold at most kMaxStreamLineBytes.
+    std::error_code OpenStream(const std::string& path) noexcept;
+    // The same for a descriptor handed over (a copy of standard input); closed on failure.
+    std::error_code OpenDescriptor(int fd, const std::string& name) noexcept;
+    static constexpr std::size_t kMaxStreamLineBytes = 1 << 20;
+    bool IsOpen() const { return fd_ >= 0 || memory_.has_value(); }
+    // Opened by OpenStream or OpenDescriptor on what is not a regular file (a pipe, a FIFO, a
+    // terminal).
+    bool IsStream() const { return boundLines_; }
+    // True at the end of the file or before a Ctrl-Z. Throws ScriptFileError.
+    bool AtEnd();
+    // Throws ScriptFileError.
+    std::string ReadLine();
+    // The line ReadLine reads or read last, counted from 1 (0 before the first); kept after Close.
+    std::int64_t LineNumber() const { return lineNumber_; }
+    // Does nothing when no file is open. Throws ScriptFileError.
+    void Close();
+
+private:
+    std::string_view Next() override;
+    LineSplitter& Lines();
+    void Release() noexcept;
+    std::error_code Adopt(int fd, const std::string& name, bool regularOnly) noexcept;
+    void CountLineBytes(std::string_view chunk);
+
+    int fd_ = -1;
+    std::string path_;
+    std::vector<char> buffer_;
+    std::optional<std::string> memory_;
+    bool memoryRead_ = false;
+    std::size_t maxLineBytes_;
+    std::optional<LineSplitter> lines_;
+    std::int64_t lineNumber_ = 0;
+    bool boundLines_ = false;
+    std::size_t lineBytes_ = 0;  // since the last CR or Ctrl-Z, for a bounded stream
+};

@@ -1,0 +1,86 @@
+// The command line: --help and --version answer on standard output without a window; every other
+// first argument, one that looks like an option included, is the script's path. The toolkit never
+// sees the arguments.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/ProgramRun.h"
+
+namespace {
+
+struct Answer {
+    const char* option;
+    const char* output;  // a part of it
+};
+
+void PrintTo(const Answer& a, std::ostream* out) { *out << a.option << " " << a.output; }
+
+class Option : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(Option, PrintsAndExitsWithoutAWindow)
+{
+    QProcess program;
+    // A platform that does not exist: any window, or the toolkit itself, would end the process
+    // with a failure.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "none-such");
+    program.setProcessEnvironment(environment);
+    program.start(GEARPEN_PROGRAM, {GetParam().option});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).contains(GetParam().output));
+    EXPECT_TRUE(program.readAllStandardError().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Option,
+    ::testing::Values(Answer{"--version", "gearpen " GEARPEN_VERSION "\n"},
+                      Answer{"--help", "使い方: gearpen [スクリプト]"},
+                      Answer{"--help", "SAVE=名前"}, Answer{"--help", "--version"}),
+    [](const auto& info) {
+        return std::string(info.param.option + 2) + std::to_string(info.index);
+    });
+
+// A full standard output is an error, so that a caller never takes a lost answer for one.
+class OptionOnFullOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OptionOnFullOutput, FailsWithAMessage)
+{
+    QProcess program;
+    program.setStandardOutputFile("/dev/full");
+    program.start(GEARPEN_PROGRAM, {GetParam()});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains("標準出力に書けません"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionOnFullOutput, ::testing::Values("--help", "--version"),
+                         [](const auto& info) { return std::string(info.param + 2); });
+
+class ScriptNamedLikeAnOption : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScriptNamedLikeAnOption, IsRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile script(dir.filePath(GetParam()));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("SAVE=ran.png\r\nEXIT\r\n");
+    script.close();
+    // Given as it would be typed in that folder, and followed by what the toolkit would take for
+    // its own option's value.
+    EXPECT_TRUE(RunProgramUntil({GetParam(), "fusion"}, dir.filePath("ran.png"), dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ScriptNamedLikeAnOption,
+                         ::testing::Values("--helpx", "-reverse", "-style", "--version2"),
+                         [](const auto& info) {
+                             return "Name" + std::to_string(info.index);
+                         });
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "scriptfile/ScriptFile.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/PeakMemory.h"
+#include "scriptfile/ScriptLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("scriptfile-" + std::to_string(::getpid()) + "-" + test->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        if (!elsewhere_.empty()) fs::remove(elsewhere_);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    static std::vector<std::string> ReadAll(ScriptFile& file)
+    {
+        std::vector<std::string> lines;
+        while (!file.AtEnd()) lines.push_back(file.ReadLine());
+        return lines;
+    }
+
+    fs::path folder_;
+    fs::path elsewhere_;  // a file outside the folder, removed after the test
+};
+
+TEST_F(ScriptFileTest, ReadsLinesUpToCtrlZ)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("a.txt", "N1=120\r\nN2=45\rSTART\r\n\x1A" "EXIT\r\n")));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"N1=120", "N2=45", "START"}));
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(ScriptFileTest, EmptyFileIsAtEndAtOnce)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("empty.txt", "")));
+    EXPECT_TRUE(file.AtEnd());
+}
+
+TEST_F(ScriptFileTest, LinesLongerThanAnyBufferStayWhole)
+{
+    const std::string longLine = "MSG=" + std::string(300000, 'x');
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("long.txt", longLine + "\r\n" + longLine + "\r\nEXIT")));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{longLine, longLine, "EXIT"}));
+}
+
+// Beyond the bound a line is read to its end without being kept: the value still comes whole, the
+// next line as it is.
+TEST_F(ScriptFileTest, LineBeyondTheBoundKeepsItsValueAndTheNextLine)
+{
+    const std::string line = "MSG=" + std::string(kMaxLineBytes + 1000, 'x');
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("long.txt", line + "\r\nN1=5\r\n")));
+    const std::vector<std::string> lines = ReadAll(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LE(lines[0].size(), kMaxLineBytes + 1);
+    EXPECT_EQ(ClassifyLine(lines[0]).value, std::string(kMaxValueBytes, 'x'));
+    EXPECT_EQ(lines[1], "N1=5");
+}
+
+// Eight gigabytes without a line end, all of it a hole: one line of one NUL byte, read within a
+// few megabytes. On a tmpfs where there is one, where a hole reads without filling the page cache.
+TEST_F(ScriptFileTest, SparseFileOfGigabytesIsOneShortLine)
+{
+    const fs::path shared = "/dev/shm";
+    const bool tmpfs = fs::is_directory(shared) && ::access(shared.c_str(), W_OK) == 0;
+    elsewhere_ =
+        (tmpfs ? shared : folder_) / ("gearpen-sparse-" + std::to_string(::getpid()) + ".txt");
+    const int fd = ::open(elsewhere_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const bool sparse = ::ftruncate(fd, std::int64_t{8} << 30) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!sparse) GTEST_SKIP() << "no sparse file of 8 GB here: " << std::strerror(error);
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(elsewhere_));
+    std::string line;
+    const std::size_t peak = PeakMemoryGrowth([&] { line = file.ReadLine(); });
+    EXPECT_EQ(line, std::string(1, '\0'));
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_LE(peak, 2 * kMaxLineBytes + (8 << 20));
+}
+
+TEST_F(ScriptFileTest, OpeningFails)
+{
+    ScriptFile file;
+    EXPECT_FALSE(file.Open((folder_ / "missing.txt").string()));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.Open(folder_.string()));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.Open(""));
+    EXPECT_FALSE(file.Open(Write("nul.txt", "N1=5") + std::string(1, '\0') + "x"));
+}
+
+// Each would hang the reader or feed it without end; the test's timeout catches a hang.
+TEST_F(ScriptFileTest, OnlyRegularFilesOpen)
+{
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ScriptFile file;
+    EXPECT_FALSE(file.Open("/dev/zero"));
+    EXPECT_FALSE(file.Open(folder_.string()));
+    EXPECT_FALSE(file.Open(fifo)) << "no writer";
+    // O_RDWR opens without waiting for a reader: a writer that never writes.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(file.Open(fifo)) << "a silent writer";
+    ::close(writer);
+    EXPECT_FALSE(file.IsOpen());
+
+    // A regular file reached through a link still opens, and reads as usual.
+    const std::string link = (folder_ / "link").string();
+    ASSERT_EQ(::symlink(Write("a.txt", "A\r\nB").c_str(), link.c_str()), 0);
+    ASSERT_TRUE(file.Open(link));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(ScriptFileTest, OpeningAgainReadsTheNewFile)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("first.txt", "A\r\nB")));
+    EXPECT_EQ(file.ReadLine(), "A");
+    ASSERT_TRUE(file.Open(Write("second.txt", "C")));
+    EXPECT_EQ(ReadAll(file), std::vector<std::string>{"C"});
+    EXPECT_FALSE(file.Open((folder_ / "missing.txt").string()));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(ScriptFileTest, UseAfterCloseIsAnError)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("a.txt", "A")));
+    file.Close();
+    file.Close();
+    EXPECT_THROW(file.AtEnd(), ScriptFileError);
+    EXPECT_THROW(file.ReadLine(), ScriptFileError);
+}
+
+// Reading /proc/self/mem at offset 0 fails with EIO: a real read error.
+TEST_F(ScriptFileTest, ReadErrorIsReportedWithThePath)
+{
+    ScriptFile file;
+    if (!file.Open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+    try {
+        file.AtEnd();
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("/proc/self/mem"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ScriptFileTest, CountsLinesAndKeepsTheCountAfterClosing)
+{
+    ScriptFile file;
+    ASSERT_TRUE(file.Open(Write("a.txt", "A\r\n\r\nB\rC")));
+    EXPECT_EQ(file.LineNumber(), 0);
+    EXPECT_EQ(ReadAll(file).size(), 4u);
+    EXPECT_EQ(file.LineNumber(), 4);
+    file.Close();
+    EXPECT_EQ(file.LineNumber(), 4);
+    ASSERT_TRUE(file.Open(Write("b.txt", "D")));
+    EXPECT_EQ(file.LineNumber(), 0);
+}
+
+// In batch mode a FIFO waits for its writer like any reader, and a pipe reads to its end.
+TEST_F(ScriptFileTest, StreamsOpenInBatchMode)
+{
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "N1=5\r\nSTART\r\n"; });
+    ScriptFile file;
+    EXPECT_FALSE(file.OpenStream(fifo));
+    EXPECT_TRUE(file.IsStream());
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"N1=5", "START"}));
+    writer.join();
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "A\rB", 3), 3);
+    ::close(ends[1]);
+    EXPECT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"A", "B"}));
+
+    EXPECT_FALSE(file.OpenStream(Write("a.txt", "A")));
+    EXPECT_FALSE(file.IsStream());
+}
+
+TEST_F(ScriptFileTest, StreamsRefuseFoldersAndMissingFiles)
+{
+    ScriptFile file;
+    EXPECT_EQ(file.OpenStream(folder_.string()), std::errc::is_a_directory);
+    EXPECT_EQ(file.OpenStream((folder_ / "missing.txt").string()),
+              std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(file.IsOpen());
+}
+
+// A stream has no size to bound it: /dev/zero is one endless line of NUL bytes.
+TEST_F(ScriptFileTest, EndlessStreamLineIsAnError)
+{
+    ScriptFile file;
+    ASSERT_FALSE(file.OpenStream("/dev/zero"));
+    EXPECT_THROW(file.ReadLine(), ScriptFileError);
+    EXPECT_EQ(file.LineNumber(), 1);
+}
+
+TEST_F(ScriptFileTest, LongStreamLinesWithinTheBoundStayWhole)
+{
+    const std::string line(ScriptFile::kMaxStreamLineBytes, 'x');
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        const std::string bytes = line + "\r" + line;
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(ends[1]);
+    });
+    ScriptFile file;
+    ASSERT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
+    EXPECT_EQ(ReadAll(file), (std::vector<std::string>{line, line}));
+    writer.join();
+}
+
+}  // namespace
