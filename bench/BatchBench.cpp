@@ -15,14 +15,14 @@
 #include <functional>
 #include <string>
 
-#include "batch/BatchReport.h"
-#include "batch/BatchScript.h"
 #include "BenchFigure.h"
 #include "BenchMain.h"
+#include "batch/BatchReport.h"
+#include "batch/BatchScript.h"
 #include "document/FastPng.h"
+#include "document/SettingsScript.h"
 #include "engine/FigureRecord.h"
 #include "ui/Set1.h"
-#include "document/SettingsScript.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ QByteArray Gallery(const QString& gallery, int figures)
     QByteArray script;
     for (int i = 0; i < figures; ++i) {
         script += "CLEAR\r\nN2=" + QByteArray::number(30 + i % 60) +
-                  "\r\nPENPOS=" + QByteArray::number(20 + i % 50) + "\r\nSTART\r\nSAVE=" +
-                  PictureName(gallery, i).toLatin1() + "\r\n";
+                  "\r\nPENPOS=" + QByteArray::number(20 + i % 50) +
+                  "\r\nSTART\r\nSAVE=" + PictureName(gallery, i).toLatin1() + "\r\n";
     }
     return script;
 }
@@ -65,8 +65,9 @@ void RemovePictures(const QString& gallery, int figures)
 
 // The script in this process, each time from the control window's settings as start-up reads
 // them (the default figure, unless an earlier gallery moved the controls), and after `prepare`.
-void RunInProcess(benchmark::State& state, const std::string& script,
-                  const std::function<void()>& prepare = [] {})
+void RunInProcess(
+    benchmark::State& state, const std::string& script,
+    const std::function<void()>& prepare = [] {})
 {
     UseMainWindow();
     if (!SetForm1) SetForm1 = new TSetForm1;
@@ -165,7 +166,8 @@ double RunProcesses(int processes)
     QByteArray names;
     for (int i = 0; i < processes; ++i) {
         const QString job = QString("job%1").arg(i);
-        names += QByteArray::fromStdString(WriteScript(job + ".txt", Gallery(job, kFigures))) + '\n';
+        names +=
+            QByteArray::fromStdString(WriteScript(job + ".txt", Gallery(job, kFigures))) + '\n';
         RemovePictures(job, kFigures);
     }
     QProcess xargs;
@@ -198,10 +200,10 @@ BENCHMARK(BM_BatchProcessAlone)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BatchProcessesEightSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 const int kRatios[] = {
-    AddRatio({"BM_BatchDefaultFigureWithPng/real_time", "BM_EngineLoopDefaultFigure/real_time",
+    AddRatio(
+        {"BM_BatchDefaultFigureWithPng/real_time", "BM_EngineLoopDefaultFigure/real_time", 1.25}),
+    AddRatio({"BM_BatchDefaultFigureReplacingPng/real_time", "BM_EngineLoopDefaultFigure/real_time",
               1.25}),
-    AddRatio({"BM_BatchDefaultFigureReplacingPng/real_time",
-              "BM_EngineLoopDefaultFigure/real_time", 1.25}),
     AddRatio({"BM_BatchDefaultFigure/real_time", "BM_EngineLoopDefaultFigure/real_time", 1.25}),
     // One over the speed-up of eight processes: 1/6 is a speed-up of 6.
     AddRatio({"BM_BatchProcessesEightSideBySide/manual_time", "BM_BatchProcessAlone/manual_time",

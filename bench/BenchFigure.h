@@ -10,9 +10,9 @@
 #include "engine/DrawState.h"
 #include "engine/Geometry.h"
 #include "engine/Hooks.h"
-#include "ui/Main.h"
-#include "numbers/NumberRules.h"
 #include "engine/Pictures.h"
+#include "numbers/NumberRules.h"
+#include "ui/Main.h"
 
 inline void SetUpFigure(int drawSpeed)
 {

@@ -9,9 +9,9 @@
 #include "BenchFigure.h"
 #include "BenchMain.h"
 #include "engine/DrawState.h"
+#include "engine/FigureRecord.h"
 #include "engine/Geometry.h"
 #include "engine/Hooks.h"
-#include "engine/FigureRecord.h"
 #include "engine/Pictures.h"
 
 namespace {

@@ -50,7 +50,10 @@ void BM_RecordMillionSegments(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(bytes) / (1024 * 1024);
     state.counters["ratio_to_32MB"] = static_cast<double>(bytes) / kLimitBytes;
 }
-BENCHMARK(BM_RecordMillionSegments)->Arg(0)->Arg(1)->ArgName("gradation")
+BENCHMARK(BM_RecordMillionSegments)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("gradation")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include "BenchFigure.h"
 #include "BenchMain.h"
-#include "script/EditSteps.h"
 #include "document/History.h"
-#include "script/Interpreter.h"
 #include "engine/RunStepper.h"
-#include "scriptfile/ScriptFile.h"
+#include "script/EditSteps.h"
+#include "script/Interpreter.h"
 #include "script/Script.h"
+#include "scriptfile/ScriptFile.h"
 #include "ui/Set1.h"
 
 namespace {
@@ -51,8 +51,9 @@ void DrawNow(const std::string& script)
 // Ten default figures, each turned by 10 degrees, from a clear.
 void DrawTenFigures()
 {
-    std::string script = "BG=$FFFFFF\r\nCLEAR\r\nN1=181\r\nN2=60\r\nINTERNAL=1\r\nPENPOS=50\r\n"
-                         "LIMIT=AUTO\r\n";
+    std::string script =
+        "BG=$FFFFFF\r\nCLEAR\r\nN1=181\r\nN2=60\r\nINTERNAL=1\r\nPENPOS=50\r\n"
+        "LIMIT=AUTO\r\n";
     for (int i = 0; i < 10; ++i) script += "ANG1=" + std::to_string(i * 10) + "\r\nSTART\r\n";
     DrawNow(script);
 }

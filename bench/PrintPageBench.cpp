@@ -8,8 +8,8 @@
 #include "BenchFigure.h"
 #include "engine/DrawState.h"
 #include "engine/Geometry.h"
-#include "print/PrintMode.h"
 #include "platform/printer/Printer.h"
+#include "print/PrintMode.h"
 
 namespace {
 

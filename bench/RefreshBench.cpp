@@ -30,14 +30,8 @@ void DrawOnMainWindow(benchmark::State& state, bool full)
     state.counters["segments"] = segments;
 }
 
-void BM_FigureIncremental(benchmark::State& state)
-{
-    DrawOnMainWindow(state, false);
-}
-void BM_FigureFullRefresh(benchmark::State& state)
-{
-    DrawOnMainWindow(state, true);
-}
+void BM_FigureIncremental(benchmark::State& state) { DrawOnMainWindow(state, false); }
+void BM_FigureFullRefresh(benchmark::State& state) { DrawOnMainWindow(state, true); }
 BENCHMARK(BM_FigureIncremental)
     ->Arg(1)
     ->Arg(5)

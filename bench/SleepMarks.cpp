@@ -82,9 +82,12 @@ long long WorkerCpu()
         // The name in parentheses may hold blanks; the fields after it start with the state.
         const char* rest = read ? std::strrchr(line, ')') : nullptr;
         long nice = 0;
-        if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u "
-                                           "%*d %*d %*d %ld",
-                                 &nice) != 1 || nice != kWorkerNice)
+        if (!rest ||
+            std::sscanf(rest + 2,
+                        "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u "
+                        "%*d %*d %*d %ld",
+                        &nice) != 1 ||
+            nice != kWorkerNice)
             continue;
         std::snprintf(path, sizeof path, "/proc/self/task/%s/schedstat", task->d_name);
         cpu = CpuIn(path);
@@ -117,8 +120,7 @@ int Marked(int ms, Sleep sleep)
     const long long processAfter = Now(CLOCK_PROCESS_CPUTIME_ID);
     const long long serverAfter = CpuIn(marks.serverStat);
     std::fprintf(marks.log, "%d %lld %lld %lld %lld %lld %lld %lld %lld\n", ms, begin, end,
-                 workerBefore, workerAfter, processBefore, processAfter, serverBefore,
-                 serverAfter);
+                 workerBefore, workerAfter, processBefore, processAfter, serverBefore, serverAfter);
     std::fflush(marks.log);
     return result;
 }

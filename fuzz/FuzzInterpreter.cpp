@@ -13,13 +13,13 @@
 #include <string_view>
 
 #include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
 #include "numbers/FloatError.h"
-#include "script/Interpreter.h"
-#include "ui/Main.h"
+#include "platform/widgets/ErrorBox.h"
 #include "print/PrintMode.h"
-#include "support/PrinterRecorder.h"
+#include "script/Interpreter.h"
 #include "scriptfile/ScriptFile.h"
+#include "support/PrinterRecorder.h"
+#include "ui/Main.h"
 #include "ui/Set1.h"
 
 namespace {

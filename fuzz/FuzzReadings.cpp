@@ -88,10 +88,7 @@ struct RealReference {
     std::size_t digitCount = 0;
 };
 
-Real StrToLd(const std::string& text)
-{
-    return std::strtold(text.c_str(), nullptr);
-}
+Real StrToLd(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
 
 RealReference ExpectedReal(std::string_view text)
 {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/NumberReading.h"
 #include "scriptfile/LineSplitter.h"
 #include "scriptfile/LineWidthText.h"
-#include "numbers/NumberReading.h"
 #include "scriptfile/ScriptLine.h"
 
 namespace {

@@ -7,6 +7,8 @@
 // script file reader. With "--batch" the scripts run without a window on the screen and the
 // program ends (src/batch). src/README.md draws the layers.
 
+#include "ui/Main.h"
+
 #include <QApplication>
 #include <cstring>
 #include <string>
@@ -15,9 +17,8 @@
 #include "batch/Batch.h"
 #include "batch/CommandLine.h"
 #include "engine/DrawState.h"
-#include "ui/Main.h"
-#include "script/Script.h"
 #include "engine/Thread.h"
+#include "script/Script.h"
 
 int main(int argc, char** argv)
 {

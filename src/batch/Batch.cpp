@@ -50,7 +50,7 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     // program shows them, so that their sizes, and the places of messages, are the same. Any
     // other platform keeps them off its screen.
     CreateWindows(QGuiApplication::platformName() == "offscreen" ? WindowsOn::Screen
-                                                                  : WindowsOn::NoScreen);
+                                                                 : WindowsOn::NoScreen);
     ShowMainWindow();
     BatchReport report(stderr, verbose, ::isatty(STDERR_FILENO) == 1);
     RunBatchScript(script, report);

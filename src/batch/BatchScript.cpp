@@ -8,17 +8,17 @@
 #include <system_error>
 
 #include "batch/BatchReport.h"
-#include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
-#include "document/FigureFiles.h"
-#include "engine/Hooks.h"
-#include "script/Interpreter.h"
 #include "batch/LineNotes.h"
-#include "engine/Pictures.h"
-#include "print/PrintMode.h"
-#include "scriptfile/ScriptFile.h"
+#include "document/FigureFiles.h"
 #include "document/ScriptPicture.h"
+#include "engine/DrawState.h"
+#include "engine/Hooks.h"
+#include "engine/Pictures.h"
 #include "platform/text/ShiftJis.h"
+#include "platform/widgets/ErrorBox.h"
+#include "print/PrintMode.h"
+#include "script/Interpreter.h"
+#include "scriptfile/ScriptFile.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ void ObserveLine(std::string_view bytes, const ScriptLine& line, Obeyed obeyed)
         running->report.Progress(running->name + ": 図形 " + std::to_string(++running->figures) +
                                  " を描いています（" + std::to_string(here.line) + " 行）");
     else if (line.key == "SAVE" && line.hasValue)
-        running->report.Progress(running->name + ": 保存しました: " +
-                                 DecodeShiftJis(line.value).toStdString());
+        running->report.Progress(running->name +
+                                 ": 保存しました: " + DecodeShiftJis(line.value).toStdString());
 }
 
 // The hooks of the interpreter and the error box, set for one script.
@@ -139,8 +139,8 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
     try {
         RunScriptNow(script.file, trust, /*print=*/true);
     } catch (const std::exception& error) {
-        report.Failure(script.Here(), platform::ErrorBoxText(QString::fromUtf8(error.what()))
-                                          .toStdString());
+        report.Failure(script.Here(),
+                       platform::ErrorBoxText(QString::fromUtf8(error.what())).toStdString());
     }
     script.over = true;
     print::ReleasePrinter();

@@ -37,7 +37,8 @@ std::string UnknownKeyNote(const std::string& key)
         return "スクリプトを終えるのは、大文字の EXIT だけの行です（exit や EXIT=1 は読めません）";
     if (key.starts_with('#')) return "# がコメントになるのは行の最初の桁だけです";
     if (key.ends_with(' ') || key.ends_with('\t'))
-        return "= の前に空白があります: 「" + Shown(key) + "=」は読めません（N1=5 のように書きます）";
+        return "= の前に空白があります: 「" + Shown(key) +
+               "=」は読めません（N1=5 のように書きます）";
     return "「" + Shown(key) + "」というコマンドはありません";
 }
 
@@ -61,8 +62,7 @@ std::vector<std::string> LineNotes(std::string_view bytes, const ScriptLine& lin
                         std::string(kToShiftJis) + " で変換できます）");
     switch (obeyed) {
     case Obeyed::Done:
-    case Obeyed::Forbidden:
-        break;
+    case Obeyed::Forbidden: break;
     case Obeyed::UnknownKey:
         if (!marked) notes.push_back(UnknownKeyNote(line.key));
         break;

@@ -7,17 +7,17 @@
 #include <functional>
 
 #include "document/FastPng.h"
-#include "engine/FigureRecord.h"
 #include "document/FileWriter.h"
 #include "document/History.h"
 #include "document/HistoryScript.h"
 #include "document/HistoryText.h"
-#include "engine/Pictures.h"
 #include "document/PngText.h"
 #include "document/SaveTarget.h"
 #include "document/SettingsScript.h"
-#include "platform/text/ShiftJis.h"
 #include "document/VectorFigure.h"
+#include "engine/FigureRecord.h"
+#include "engine/Pictures.h"
+#include "platform/text/ShiftJis.h"
 
 namespace {
 
@@ -113,8 +113,7 @@ void ExportVectorsTo(const SaveTarget& target)
 
 }  // namespace
 
-FigureFileError::FigureFileError(const QString& message)
-    : std::runtime_error(message.toStdString())
+FigureFileError::FigureFileError(const QString& message) : std::runtime_error(message.toStdString())
 {
 }
 

@@ -1,10 +1,10 @@
 #include "document/FileWriter.h"
 
-#include <QRandomGenerator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <utility>

@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/graphics/Color.h"
 #include "engine/FigureSettings.h"
 #include "engine/RunParts.h"
+#include "platform/graphics/Color.h"
 
 struct PictureClear {
     Color background = kWhite;

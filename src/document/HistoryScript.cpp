@@ -1,19 +1,19 @@
 #include "document/HistoryScript.h"
 
+#include "document/SettingsLines.h"
 #include "engine/DrawState.h"
 #include "engine/Pictures.h"
 #include "scriptfile/ScriptValues.h"
-#include "document/SettingsLines.h"
 
 namespace {
 
 // Geometry last: its resets then see the revolutions and gradation the run itself had, which
 // drew, so they cannot fail on a gradation over no revolutions left by an earlier run.
 constexpr Setting kReplayOrder[] = {
-    Setting::Limit,       Setting::Gradation, Setting::FixedTeeth, Setting::MovingTeeth,
-    Setting::Inside,      Setting::PenDistance, Setting::GearStart, Setting::PenStart,
-    Setting::PenColor1,   Setting::PenColor2,  Setting::LineWidth,  Setting::Speed,
-    Setting::Gears,       Setting::Background,
+    Setting::Limit,     Setting::Gradation,   Setting::FixedTeeth, Setting::MovingTeeth,
+    Setting::Inside,    Setting::PenDistance, Setting::GearStart,  Setting::PenStart,
+    Setting::PenColor1, Setting::PenColor2,   Setting::LineWidth,  Setting::Speed,
+    Setting::Gears,     Setting::Background,
 };
 
 class HistoryWriter {
@@ -42,7 +42,8 @@ public:
 
     void Message(const PictureMessage& message)
     {
-        script_.Line("MSGAT", std::to_string(message.at.x()) + "," + std::to_string(message.at.y()));
+        script_.Line("MSGAT",
+                     std::to_string(message.at.x()) + "," + std::to_string(message.at.y()));
         script_.Line("MSG", message.text);
     }
 
@@ -50,8 +51,8 @@ public:
     {
         Settings(part.settings, part.penWidth, /*all=*/part.fresh);
         const bool continues = part.continues && previous_;
-        const bool needsState = part.fresh ? part.settings.revolutions < 0 && !continues
-                                           : !continues;
+        const bool needsState =
+            part.fresh ? part.settings.revolutions < 0 && !continues : !continues;
         if (!part.finished) script_.Line("SEGMENTS", std::to_string(part.segments));
         if (needsState) {
             script_.Line("RESUME", ExactText(part.turnAngle) + "," + ExactText(part.stepSize) +

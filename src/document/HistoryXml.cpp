@@ -48,8 +48,8 @@ std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml, std::size_t
     if (xml.hasError()) return std::nullopt;
     std::optional<std::string> history;
     if (base64) {
-        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded) history = decoded.decoded.toStdString();
     } else {
         history = HistoryFromText(text);

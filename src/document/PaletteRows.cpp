@@ -122,9 +122,8 @@ QRgb SecondColor(const QImage& picture, QRgb first)
     const int height = picture.height();
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        const auto* other = std::find_if(pixels, pixels + width, [first](QRgb pixel) {
-            return (pixel & kColorBits) != first;
-        });
+        const auto* other = std::find_if(
+            pixels, pixels + width, [first](QRgb pixel) { return (pixel & kColorBits) != first; });
         if (other != pixels + width) return *other & kColorBits;
     }
     return first;

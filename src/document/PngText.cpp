@@ -38,8 +38,8 @@ bool IsTextType(std::string_view type)
 std::uint32_t Crc(std::string_view type, std::string_view data)
 {
     const auto crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-    return static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data.data()),
-                                            static_cast<uInt>(data.size())));
+    return static_cast<std::uint32_t>(
+        crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 // A regular file read forwards; skipping seeks past what is not in the buffer.

@@ -1,11 +1,11 @@
 #include "document/SaveTarget.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -132,9 +132,8 @@ SaveTarget SaveTarget::ChosenPath(const QString& path)
 
 SaveTarget SaveTarget::InScriptFolder(const std::string& scriptPath, std::string_view name)
 {
-    const fs::path scriptFolder = fs::path(scriptPath).has_parent_path()
-                                      ? fs::path(scriptPath).parent_path()
-                                      : fs::path(".");
+    const fs::path scriptFolder =
+        fs::path(scriptPath).has_parent_path() ? fs::path(scriptPath).parent_path() : fs::path(".");
     const QString shown = ShownPath(scriptFolder) + '/' + ShownName(name);
     if (name.find('\0') != std::string_view::npos)
         Refuse(ShownName(name), QStringLiteral("名前に NUL 文字があります"));

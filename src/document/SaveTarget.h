@@ -4,9 +4,9 @@
 // are the file system's bytes, so folders whose names are not UTF-8 work as well as any other;
 // the QString forms are only for messages. Failures throw FigureFileError.
 
-#include <QString>
 #include <sys/types.h>
 
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "scriptfile/LineWidthText.h"
 #include "numbers/NumberReading.h"
 #include "numbers/NumberRules.h"
+#include "scriptfile/LineWidthText.h"
 
 namespace {
 

@@ -9,8 +9,20 @@
 #include "engine/FigureSettings.h"
 
 enum class Setting {
-    FixedTeeth, MovingTeeth, Inside, PenDistance, GearStart, PenStart, Limit, Gradation,
-    PenColor1, PenColor2, LineWidth, Speed, Gears, Background,
+    FixedTeeth,
+    MovingTeeth,
+    Inside,
+    PenDistance,
+    GearStart,
+    PenStart,
+    Limit,
+    Gradation,
+    PenColor1,
+    PenColor2,
+    LineWidth,
+    Speed,
+    Gears,
+    Background,
 };
 
 // The line's key and value for one setting of `s`; `penWidth` is the pen the picture keeps for a

@@ -12,8 +12,7 @@ std::string SettingsScript()
     for (Setting setting : {Setting::FixedTeeth, Setting::MovingTeeth, Setting::Inside,
                             Setting::PenDistance, Setting::GearStart, Setting::PenStart,
                             Setting::Limit, Setting::Gradation, Setting::PenColor1,
-                            Setting::PenColor2, Setting::LineWidth, Setting::Speed,
-                            Setting::Gears})
+                            Setting::PenColor2, Setting::LineWidth, Setting::Speed, Setting::Gears})
         script.Line(LineFor(setting, s, penWidth));
     script.Line("START");
     return std::move(script).Take();

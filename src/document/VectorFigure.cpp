@@ -12,13 +12,13 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 
-#include "platform/graphics/Canvas.h"
-#include "engine/FigureRecord.h"
 #include "document/HistoryScript.h"
 #include "document/HistoryText.h"
 #include "document/HistoryXml.h"
-#include "engine/Pictures.h"
 #include "document/RegularFile.h"
+#include "engine/FigureRecord.h"
+#include "engine/Pictures.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/widgets/WindowFont.h"
 
 namespace {
@@ -120,9 +120,9 @@ public:
             if (grouped) {
                 xml_.writeStartElement(QStringLiteral("g"));
                 xml_.writeAttribute(QStringLiteral("id"), QStringLiteral("run-%1").arg(++group));
-                xml_.writeTextElement(QStringLiteral("title"),
-                                      QString::fromStdString(PartTitle(
-                                          layer.part->settings, layer.part->penWidth)));
+                xml_.writeTextElement(
+                    QStringLiteral("title"),
+                    QString::fromStdString(PartTitle(layer.part->settings, layer.part->penWidth)));
             }
             layer.strokes.ForEachPolylinePiece(
                 kPolylinePiece, [&](Color color, int width, std::span<const QPoint> points) {
@@ -171,7 +171,8 @@ private:
         Rect(BandOf(message, metrics), message.band);
         xml_.writeStartElement(QStringLiteral("text"));
         xml_.writeAttribute(QStringLiteral("x"), QString::number(message.at.x()));
-        xml_.writeAttribute(QStringLiteral("y"), QString::number(message.at.y() + metrics.ascent()));
+        xml_.writeAttribute(QStringLiteral("y"),
+                            QString::number(message.at.y() + metrics.ascent()));
         xml_.writeAttribute(QStringLiteral("font-family"), font.family());
         xml_.writeAttribute(QStringLiteral("font-size"), QString::number(font.pixelSize()));
         xml_.writeAttribute(QStringLiteral("fill"), QStringLiteral("#000000"));
@@ -299,8 +300,7 @@ std::optional<std::string> SvgHistory(QIODevice& device, std::size_t mostBytes)
         case QXmlStreamReader::EndElement:
             if (--depth == 1 && xml.name() == u"metadata") return std::nullopt;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return std::nullopt;

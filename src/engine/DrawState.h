@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graphics/Color.h"
 #include "engine/Shared.h"
+#include "platform/graphics/Color.h"
 
 struct TDrawState {
     Shared<std::int32_t> DrawSpeed;

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/graphics/Color.h"
 #include "engine/FigureSettings.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/StrokeList.h"
 
 // A message as the canvas wrote it: the text from its top-left corner, on a band of the brush

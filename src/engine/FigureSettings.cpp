@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/DrawState.h"
 #include "engine/Geometry.h"
@@ -13,8 +13,8 @@
 
 std::int32_t DegreesOf(double radians)
 {
-    const Real guess = std::clamp(std::round(static_cast<Real>(radians) / num::kPi * 180),
-                                  -180.0L, 180.0L);
+    const Real guess =
+        std::clamp(std::round(static_cast<Real>(radians) / num::kPi * 180), -180.0L, 180.0L);
     const auto nearest = static_cast<std::int32_t>(guess);
     for (const std::int32_t degrees : {nearest, nearest - 1, nearest + 1})
         if (degrees >= -180 && degrees <= 180 && DegreesToRadians(degrees) == radians)

@@ -5,8 +5,8 @@
 
 #include "engine/DrawState.h"
 #include "engine/Hooks.h"
-#include "numbers/NumberRules.h"
 #include "engine/Pictures.h"
+#include "numbers/NumberRules.h"
 
 double DegreesToRadians(std::int32_t degrees)
 {
@@ -59,9 +59,9 @@ double ComputeStepSize()
 
 RunInputs InputsOfDrawState()
 {
-    return {DrawState.FixedTeeth,     DrawState.MovingTeeth, DrawState.PenDistance,
+    return {DrawState.FixedTeeth,     DrawState.MovingTeeth,   DrawState.PenDistance,
             DrawState.GearStartAngle, DrawState.PenStartAngle, DrawState.GradMode,
-            DrawState.PenColor1,      DrawState.PenColor2,   DrawState.DrawLimit,
+            DrawState.PenColor1,      DrawState.PenColor2,     DrawState.DrawLimit,
             DrawState.DrawSpeed};
 }
 
@@ -69,8 +69,7 @@ CurvePoint CurveAt(const RunInputs& in, double turn)
 {
     CurvePoint p;
     p.orbitAngle = num::Store(static_cast<Real>(in.gearStartAngle) + turn);
-    p.spinAngle =
-        num::Store(SpinRatio(in.fixedTeeth, in.movingTeeth) * turn + in.penStartAngle);
+    p.spinAngle = num::Store(SpinRatio(in.fixedTeeth, in.movingTeeth) * turn + in.penStartAngle);
     const std::int32_t r = in.fixedTeeth + in.movingTeeth;
     const num::Angle o = num::SinCos(p.orbitAngle);
     p.gearX = num::Store(o.cos * r);

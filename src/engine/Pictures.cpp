@@ -8,10 +8,10 @@
 #include "engine/FigureRecord.h"
 #include "engine/Geometry.h"
 #include "engine/Hooks.h"
-#include "numbers/NumberRules.h"
-#include "platform/graphics/Raster.h"
 #include "engine/RunParts.h"
 #include "engine/RunStepper.h"
+#include "numbers/NumberRules.h"
+#include "platform/graphics/Raster.h"
 #include "platform/widgets/WindowFont.h"
 
 TBitmap* DisplayBitmap = nullptr;
@@ -32,10 +32,7 @@ QImage WhitePicture()
 }
 
 // A marker or gear outline: the box from (x - r, y - r) to (x + r, y + r).
-Ring Circle(int x, int y, int r, Color color)
-{
-    return {x - r, y - r, x + r, y + r, color};
-}
+Ring Circle(int x, int y, int r, Color color) { return {x - r, y - r, x + r, y + r, color}; }
 
 // The boxes of the outline's runs in a box of this size at the origin. They move with the box, and
 // a gear keeps its size while it rolls: finding them anew costs a few us for a large gear.

@@ -1,9 +1,9 @@
 #include "engine/RunStepper.h"
 
 #include "engine/DrawState.h"
-#include "platform/threads/HandOff.h"
-#include "numbers/NumberRules.h"
 #include "engine/Pictures.h"
+#include "numbers/NumberRules.h"
+#include "platform/threads/HandOff.h"
 
 namespace {
 

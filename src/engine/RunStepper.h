@@ -40,8 +40,8 @@ public:
     void Stop();
 
 private:
-    void Segment();     // window thread: the segment of the step, then the latch
-    void FinishRun();   // window thread: the refresh that shows the finished figure
+    void Segment();    // window thread: the segment of the step, then the latch
+    void FinishRun();  // window thread: the refresh that shows the finished figure
     // `eventsHandled`: handlers may have run since the last latch.
     void Latch(bool eventsHandled);
     PartStart StateBeforeStep() const;

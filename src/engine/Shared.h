@@ -8,7 +8,8 @@ template <typename T>
 class Shared {
 public:
     constexpr Shared() = default;
-    constexpr Shared(T value) : value_(value) {}  // NOLINT: reads like the plain field it stands for
+    // Implicit: it reads like the plain field it stands for.
+    constexpr Shared(T value) : value_(value) {}  // NOLINT(google-explicit-constructor)
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
-#include "platform/threads/HandOff.h"
 #include "engine/Hooks.h"
+#include "platform/threads/HandOff.h"
+#include "platform/widgets/ErrorBox.h"
 
 TThread1* Thread1 = nullptr;
 

@@ -51,7 +51,7 @@ public:
     }
     void SkipBlanks()
     {
-        while (Take(kBlank)) {}
+        while (Take(kBlank)) continue;
     }
 
 private:

@@ -28,8 +28,9 @@ double Store(Real value)
 
 Real Divide(Real a, Real b)
 {
-    if (b == 0) Fail(a == 0 || std::isnan(a) ? FloatError::Kind::InvalidOperation
-                                             : FloatError::Kind::DivisionByZero);
+    if (b == 0)
+        Fail(a == 0 || std::isnan(a) ? FloatError::Kind::InvalidOperation
+                                     : FloatError::Kind::DivisionByZero);
     return a / b;
 }
 

@@ -10,7 +10,8 @@
 #include "numbers/FloatError.h"
 
 using Real = long double;
-static_assert(std::numeric_limits<Real>::digits == 64, "extended precision needs a 64-bit significand");
+static_assert(std::numeric_limits<Real>::digits == 64,
+              "extended precision needs a 64-bit significand");
 
 namespace num {
 

@@ -3,10 +3,10 @@
 #include <QStringList>
 
 #include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
 #include "engine/Hooks.h"
 #include "numbers/NumberRules.h"
 #include "platform/printer/PrinterSystem.h"
+#include "platform/widgets/ErrorBox.h"
 
 namespace print {
 namespace {

@@ -14,8 +14,7 @@ namespace print {
 
 // What printing says when it went, without failing: a script goes on.
 inline constexpr char kSendingNotice[] = "ﾍﾟｰｼﾞをﾌﾟﾘﾝﾀに送っています。送り終わると印刷されます";
-inline constexpr char kCutPageNotice[] =
-    "ﾍﾟｰｼﾞが長すぎたため、記録できた線までを印刷します";
+inline constexpr char kCutPageNotice[] = "ﾍﾟｰｼﾞが長すぎたため、記録できた線までを印刷します";
 inline constexpr char kUnsentAtEndNotice[] = "ﾍﾟｰｼﾞを送り終わらないうちに終了します";
 
 // Registers the printer half of DrawSegment with the engine; start-up calls it.

@@ -4,17 +4,17 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/DrawState.h"
 #include "document/FigureFiles.h"
-#include "scriptfile/LineWidthText.h"
-#include "script/Message.h"
-#include "engine/Pictures.h"
-#include "print/PrintMode.h"
-#include "engine/RunStepper.h"
-#include "scriptfile/ScriptValues.h"
 #include "document/SaveTarget.h"
-#include "ui/Set1.h"
+#include "engine/DrawState.h"
+#include "engine/Pictures.h"
+#include "engine/RunStepper.h"
 #include "platform/text/ShiftJis.h"
+#include "print/PrintMode.h"
+#include "script/Message.h"
+#include "scriptfile/LineWidthText.h"
+#include "scriptfile/ScriptValues.h"
+#include "ui/Set1.h"
 
 namespace {
 
@@ -84,7 +84,11 @@ void PlaceNextMessage(std::string_view text)
 }
 
 constexpr Command<NoValue> kPlainCommands[] = {
-    {"CLEAR", [](const NoValue&) { ClearAndShow(); ComposeDisplay(); }},
+    {"CLEAR",
+     [](const NoValue&) {
+         ClearAndShow();
+         ComposeDisplay();
+     }},
     // Nothing while print mode is off.
     {"PRINT", [](const NoValue&) { print::PrintPage(); }, /*drawing=*/false},
 };
@@ -95,20 +99,24 @@ constexpr Command<CommandValue> kValueCommands[] = {
     {"N1", [](const CommandValue& v) { SetForm1->Hasu1->SetPosition(v.integer); }},
     {"N2", [](const CommandValue& v) { SetForm1->Hasu2->SetPosition(v.integer); }},
     {"PENPOS", [](const CommandValue& v) { SetForm1->PenPos->SetPosition(v.integer); }},
-    {"PENW", [](const CommandValue& v) {
+    {"PENW",
+     [](const CommandValue& v) {
          SetForm1->Edit4->SetText(QString::fromStdString(FormatLineWidth(v.real)));
      }},
     {"GRAD", [](const CommandValue& v) { SetGradation(v.integer); }},
     {"SPEED", [](const CommandValue& v) { SetForm1->ScrollBar1->SetPosition(v.integer); }},
-    {"COLOR1", [](const CommandValue& v) {
+    {"COLOR1",
+     [](const CommandValue& v) {
          SetForm1->Panel1->SetFace(ColorOf(v));
          DrawState.PenColor1 = ColorOf(v);
      }},
-    {"COLOR2", [](const CommandValue& v) {
+    {"COLOR2",
+     [](const CommandValue& v) {
          SetForm1->Panel2->SetFace(ColorOf(v));
          DrawState.PenColor2 = ColorOf(v);
      }},
-    {"BG", [](const CommandValue& v) {
+    {"BG",
+     [](const CommandValue& v) {
          SetForm1->Panel3->SetFace(ColorOf(v));
          DrawState.BackColor = ColorOf(v);
      }},

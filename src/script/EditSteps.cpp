@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "engine/FigureSettings.h"
 #include "document/History.h"
 #include "document/HistoryScript.h"
+#include "engine/FigureSettings.h"
 #include "engine/Hooks.h"
-#include "script/Interpreter.h"
 #include "engine/Pictures.h"
-#include "scriptfile/ScriptFile.h"
 #include "engine/Thread.h"
+#include "script/Interpreter.h"
+#include "scriptfile/ScriptFile.h"
 
 namespace {
 

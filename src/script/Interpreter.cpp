@@ -4,14 +4,14 @@
 
 #include "engine/DrawState.h"
 #include "engine/Geometry.h"
-#include "ui/Main.h"
+#include "engine/RunStepper.h"
+#include "engine/Thread.h"
 #include "numbers/NumberReading.h"
 #include "numbers/NumberRules.h"
-#include "engine/RunStepper.h"
 #include "scriptfile/ScriptFile.h"
 #include "scriptfile/ScriptLine.h"
 #include "scriptfile/ScriptValues.h"
-#include "engine/Thread.h"
+#include "ui/Main.h"
 
 namespace {
 
@@ -69,12 +69,9 @@ private:
     {
         switch (line.form) {
         case LineForm::Empty:
-        case LineForm::Comment:
-            return std::nullopt;
-        case LineForm::End:
-            return PassEnd::End;
-        case LineForm::Command:
-            break;
+        case LineForm::Comment: return std::nullopt;
+        case LineForm::End: return PassEnd::End;
+        case LineForm::Command: break;
         }
         if (line.key == kStartKey) return PassEnd::Start;
         if (line.key == kResumeKey) {

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "document/History.h"
 #include "engine/FigureRecord.h"
 #include "engine/FigureSettings.h"
-#include "document/History.h"
-#include "ui/Main.h"
 #include "engine/Pictures.h"
 #include "platform/text/ShiftJis.h"
+#include "ui/Main.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "script/Script.h"
 
-#include "script/EditSteps.h"
 #include "document/FigureFiles.h"
+#include "document/ScriptPicture.h"
 #include "engine/Hooks.h"
+#include "script/EditSteps.h"
 #include "script/Interpreter.h"
 #include "scriptfile/ScriptFile.h"
-#include "document/ScriptPicture.h"
 
 namespace {
 

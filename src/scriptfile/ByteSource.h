@@ -7,7 +7,8 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
 
-    // The next chunk of bytes; empty when the data is over. A chunk stays valid until the next call.
+    // The next chunk of bytes; empty when the data is over. A chunk stays valid until the next
+    // call.
     virtual std::string_view Next() = 0;
 };
 

@@ -21,8 +21,8 @@ struct DecimalDigits {
 DecimalDigits ToSignificantDigits(double magnitude)
 {
     char text[64];
-    const auto written = std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific,
-                                       kSignificantDigits - 1);
+    const auto written = std::to_chars(text, std::end(text), magnitude,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
     // text is "d.ddddddddddddddddde[+-]xx"
     DecimalDigits result;
     result.digits.push_back(text[0]);
@@ -62,7 +62,8 @@ std::string FixedForm(const DecimalDigits& value)
     const int kept = value.exponent + 1 + kDecimals;
     std::string hundredths;
     if (kept >= kSignificantDigits) {
-        hundredths = value.digits + std::string(static_cast<std::size_t>(kept - kSignificantDigits), '0');
+        hundredths =
+            value.digits + std::string(static_cast<std::size_t>(kept - kSignificantDigits), '0');
     } else if (kept >= 0) {
         hundredths = value.digits.substr(0, static_cast<std::size_t>(kept));
         if (value.digits[static_cast<std::size_t>(kept)] >= '5') Increment(hundredths);

@@ -27,8 +27,7 @@ bool ClearNonBlocking(int fd)
 
 }  // namespace
 
-ScriptFile::ScriptFile(std::size_t maxLineBytes)
-    : buffer_(kBufferSize), maxLineBytes_(maxLineBytes)
+ScriptFile::ScriptFile(std::size_t maxLineBytes) : buffer_(kBufferSize), maxLineBytes_(maxLineBytes)
 {
 }
 

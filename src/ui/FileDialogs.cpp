@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include "engine/FigureSettings.h"
 #include "platform/widgets/DeferredDialog.h"
 #include "platform/widgets/ErrorBox.h"
-#include "engine/FigureSettings.h"
 
 namespace {
 
@@ -124,6 +124,3 @@ QString SettingsFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/gearpen/gearpen.conf");
 }
-
-
-

@@ -8,10 +8,10 @@
 #include <QUrl>
 
 #include "document/FigureFiles.h"
-#include "ui/FileDialogs.h"
-#include "ui/Main.h"
 #include "document/ScriptPicture.h"
 #include "platform/widgets/WindowCascade.h"
+#include "ui/FileDialogs.h"
+#include "ui/Main.h"
 
 namespace {
 
@@ -27,10 +27,9 @@ QString& ProgramFile()
 const QString kScripts = QStringLiteral("スクリプト (*.txt)");
 const QString kAllFiles = QStringLiteral("すべてのファイル (*)");
 
-const FileDialogKind kPicture{
-    QStringLiteral("画像を保存"), QFileDialog::AcceptSave,
-    QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;BMP (*.bmp)"),
-    QStandardPaths::PicturesLocation, QStringLiteral("pictures")};
+const FileDialogKind kPicture{QStringLiteral("画像を保存"), QFileDialog::AcceptSave,
+                              QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;BMP (*.bmp)"),
+                              QStandardPaths::PicturesLocation, QStringLiteral("pictures")};
 const FileDialogKind kVectors{QStringLiteral("ベクター形式で書き出す"), QFileDialog::AcceptSave,
                               QStringLiteral("SVG (*.svg);;PDF (*.pdf)"),
                               QStandardPaths::PicturesLocation, QStringLiteral("vectors")};

@@ -2,34 +2,34 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/widgets/CloseWhileModal.h"
-#include "platform/widgets/Controls.h"
-#include "platform/graphics/Damage.h"
-#include "platform/widgets/DeferredDialog.h"
-#include "ui/DesktopIdentity.h"
-#include "platform/widgets/ErrorBox.h"
-#include "ui/FileDialogs.h"
-#include "ui/FileMenu.h"
 #include "document/History.h"
 #include "engine/Hooks.h"
-#include "ui/MenuKeys.h"
 #include "engine/Pictures.h"
-#include "print/PrintMode.h"
 #include "engine/RunParts.h"
-#include "ui/Set1.h"
 #include "engine/Thread.h"
-#include "platform/widgets/ToolkitTranslations.h"
-#include "ui/version.h"
-#include "platform/widgets/WindowPlacement.h"
+#include "platform/graphics/Damage.h"
 #include "platform/graphics/X11Presenter.h"
+#include "platform/widgets/CloseWhileModal.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DeferredDialog.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/ToolkitTranslations.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "print/PrintMode.h"
+#include "ui/DesktopIdentity.h"
+#include "ui/FileDialogs.h"
+#include "ui/FileMenu.h"
+#include "ui/MenuKeys.h"
+#include "ui/Set1.h"
+#include "ui/version.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -99,7 +99,10 @@ bool TClientArea::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TClientArea::resizeEvent(QResizeEvent*) { platform::Guarded([] { MainForm->FormResize(); }); }
+void TClientArea::resizeEvent(QResizeEvent*)
+{
+    platform::Guarded([] { MainForm->FormResize(); });
+}
 
 TMainForm::TMainForm()
 {
@@ -123,8 +126,8 @@ TMainForm::TMainForm()
     Undo1 = EditMenu->addAction(QStringLiteral("元に戻す"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1 = EditMenu->addAction(QStringLiteral("やり直し"));
-    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // From the control window too.
     for (QAction* item : {Undo1, Redo1}) item->setShortcutContext(Qt::ApplicationShortcut);
     // Greyed in the open menu when there is nothing to do; the keys always reach the handlers,

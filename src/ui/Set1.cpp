@@ -1,16 +1,16 @@
 #include "ui/Set1.h"
 
-#include "platform/widgets/DeferredDialog.h"
 #include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
 #include "engine/Geometry.h"
 #include "engine/Hooks.h"
+#include "engine/Pictures.h"
+#include "engine/Thread.h"
 #include "numbers/NumberReading.h"
 #include "numbers/NumberRules.h"
-#include "engine/Pictures.h"
-#include "print/PrintMode.h"
-#include "engine/Thread.h"
+#include "platform/widgets/DeferredDialog.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "print/PrintMode.h"
 
 TSetForm1* SetForm1 = nullptr;
 
@@ -83,7 +83,8 @@ void TSetForm1::CreateControls()
 {
     ScrollBar1 = Bar(this, 62, 0, 30, 5, 5);
     Label1 = MakeLabel(QStringLiteral("描画速度"), this, 16, 46);
-    DrawFlag1 = Place(new CheckBox(QStringLiteral("歯車を表示する。"), this, true), 16, 80, 113, 17);
+    DrawFlag1 =
+        Place(new CheckBox(QStringLiteral("歯車を表示する。"), this, true), 16, 80, 113, 17);
     Hasu1 = Bar(this, 120, 1, 300, 181, 10);
     Label4 = MakeLabel(QStringLiteral("固定歯の歯数"), this, 16, 104);
     Hasu2 = Bar(this, 160, 1, 300, 60, 10);
@@ -111,9 +112,9 @@ void TSetForm1::CreateControls()
     Panel1 = Place(new ColorPanel(this), 208, 328, 17, 17);
     Panel2 = Place(new ColorPanel(this), 232, 328, 17, 17);
     Panel2->hide();
-    GradModeList = Place(new ListBox(this, {QStringLiteral("なし"), QStringLiteral("通常"),
-                                            QStringLiteral("戻る")}),
-                         80, 328, 65, 20);
+    GradModeList = Place(
+        new ListBox(this, {QStringLiteral("なし"), QStringLiteral("通常"), QStringLiteral("戻る")}),
+        80, 328, 65, 20);
     Label2 = MakeLabel(QStringLiteral("ｸﾞﾗﾃﾞｰｼｮﾝ："), this, 16, 328);
     Panel3 = Place(new ColorPanel(this), 80, 352, 17, 17);
     Label3 = MakeLabel(QStringLiteral("背景色："), this, 32, 352);
@@ -161,25 +162,21 @@ void TSetForm1::ConnectHandlers()
 
 void TSetForm1::SetTabOrder()
 {
-    QWidget* const order[] = {ScrollBar1, DrawFlag1, Hasu1, Hasu2, Internal, Edit1, Edit2,
-                              PenPos, Edit3, DrawRange, StartAngle1, StartAngle2, StartBtn,
-                              StopBtn, Angle1, Angle2, SpeedT, Panel1, Panel2, GradModeList,
-                              Panel3, ClearBtn, Edit4, Button1, PrintCB, Button2, AutoLimit};
+    QWidget* const order[] = {
+        ScrollBar1, DrawFlag1, Hasu1,     Hasu2,       Internal,    Edit1,        Edit2,
+        PenPos,     Edit3,     DrawRange, StartAngle1, StartAngle2, StartBtn,     StopBtn,
+        Angle1,     Angle2,    SpeedT,    Panel1,      Panel2,      GradModeList, Panel3,
+        ClearBtn,   Edit4,     Button1,   PrintCB,     Button2,     AutoLimit};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TSetForm1::NameForScreenReaders()
 {
     const std::pair<QWidget*, QLabel*> labelled[] = {
-        {ScrollBar1, Label1},  {SpeedT, Label1},
-        {Hasu1, Label4},       {Edit1, Label4},
-        {Hasu2, Label5},       {Edit2, Label5},
-        {PenPos, Label6},      {Edit3, Label6},
-        {DrawRange, Label7},
-        {StartAngle1, Label9}, {Angle1, Label9},
-        {StartAngle2, Label10}, {Angle2, Label10},
-        {Panel1, Label11},     {Panel3, Label3},
-        {Edit4, Label12},
+        {ScrollBar1, Label1}, {SpeedT, Label1},      {Hasu1, Label4},  {Edit1, Label4},
+        {Hasu2, Label5},      {Edit2, Label5},       {PenPos, Label6}, {Edit3, Label6},
+        {DrawRange, Label7},  {StartAngle1, Label9}, {Angle1, Label9}, {StartAngle2, Label10},
+        {Angle2, Label10},    {Panel1, Label11},     {Panel3, Label3}, {Edit4, Label12},
     };
     // Captions end in a colon where the control follows on the same line; a name does not.
     for (const auto& [control, label] : labelled)
@@ -194,7 +191,10 @@ int TSetForm1::MovingTeethOf(int position) const
     return Internal->Checked() ? -position : position;
 }
 
-void TSetForm1::ShowPosition(EditBox* box, int position) { box->SetText(QString::number(position)); }
+void TSetForm1::ShowPosition(EditBox* box, int position)
+{
+    box->SetText(QString::number(position));
+}
 
 void TSetForm1::ScrollBar1Change()
 {
@@ -284,10 +284,7 @@ void TSetForm1::Panel1Click() { ChoosePanelColor(this, DrawState.PenColor1, Pane
 
 void TSetForm1::Panel2Click() { ChoosePanelColor(this, DrawState.PenColor2, Panel2); }
 
-void TSetForm1::DrawRangeChange()
-{
-    DrawState.DrawLimit = TurnsToRadians(RealIn(DrawRange));
-}
+void TSetForm1::DrawRangeChange() { DrawState.DrawLimit = TurnsToRadians(RealIn(DrawRange)); }
 
 void TSetForm1::GradModeListChange()
 {

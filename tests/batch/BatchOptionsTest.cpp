@@ -1,6 +1,6 @@
-#include "batch/BatchOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "batch/BatchOptions.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ TEST_P(WrongBatchOptions, AreAUsageError)
     EXPECT_THROW(ParseBatchOptions(GetParam().arguments), BatchUsageError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WrongBatchOptions,
-    ::testing::Values(Wrong{"Nothing", {}}, Wrong{"OnlyVerbose", {"--verbose"}},
-                      Wrong{"UnknownLong", {"--quick", "a.txt"}},
-                      Wrong{"UnknownShort", {"-v", "a.txt"}},
-                      Wrong{"StandardInputTwice", {"-", "a.txt", "-"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WrongBatchOptions,
+                         ::testing::Values(Wrong{"Nothing", {}},
+                                           Wrong{"OnlyVerbose", {"--verbose"}},
+                                           Wrong{"UnknownLong", {"--quick", "a.txt"}},
+                                           Wrong{"UnknownShort", {"-v", "a.txt"}},
+                                           Wrong{"StandardInputTwice", {"-", "a.txt", "-"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

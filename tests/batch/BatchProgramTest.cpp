@@ -13,9 +13,9 @@
 #include <string>
 
 #include "BatchRun.h"
-#include "support/DifferingPixels.h"
 #include "document/FigureFiles.h"
 #include "document/PngText.h"
+#include "support/DifferingPixels.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -41,11 +41,11 @@ protected:
 
 struct StatusCase {
     const char* name;
-    QByteArray script;        // written as script.txt unless empty
-    QStringList arguments;    // after --batch
+    QByteArray script;      // written as script.txt unless empty
+    QStringList arguments;  // after --batch
     int status;
-    const char* report;       // a part of standard error; empty: nothing at all
-    QStringList written;      // the files in the folder afterwards, the script aside
+    const char* report;   // a part of standard error; empty: nothing at all
+    QStringList written;  // the files in the folder afterwards, the script aside
 };
 
 void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
@@ -71,21 +71,40 @@ TEST_P(ExitStatus, SaysHowTheScriptsEnded)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitStatus,
-    ::testing::Values(
-        StatusCase{"Success", "N1=120\r\nSTART\r\nSAVE=done.png\r\nEXIT\r\n", {"script.txt"}, 0,
-                   "", {"done.png"}},
-        StatusCase{"FailingLine", "N1=120\r\nMSG=1e400\r\nSAVE=never.png\r\n", {"script.txt"}, 1,
-                   "script.txt:2: ", {}},
-        StatusCase{"UnreadableFile", "", {"missing.txt"}, 1,
-                   "missing.txt: スクリプトファイルを開けません", {}},
-        StatusCase{"Folder", "", {"."}, 1, ".: スクリプトファイルを開けません", {}},
-        StatusCase{"UnwritableSave", "START\r\nSAVE=no-such-folder/figure.png\r\n",
-                   {"script.txt"}, 1, "script.txt:2: ", {}},
-        StatusCase{"LimitTooLargeGoesOn", "LIMIT=1e308\r\nSAVE=after.png\r\n", {"script.txt"}, 1,
-                   "script.txt:1: ", {"after.png"}},
-        StatusCase{"NoScript", "", {}, 2, "スクリプトがありません", {}},
-        StatusCase{"UnknownOption", "", {"--fast", "script.txt"}, 2, "--fast", {}},
-        StatusCase{"StandardInputTwice", "", {"-", "-"}, 2, "標準入力", {}}),
+    ::testing::Values(StatusCase{"Success",
+                                 "N1=120\r\nSTART\r\nSAVE=done.png\r\nEXIT\r\n",
+                                 {"script.txt"},
+                                 0,
+                                 "",
+                                 {"done.png"}},
+                      StatusCase{"FailingLine",
+                                 "N1=120\r\nMSG=1e400\r\nSAVE=never.png\r\n",
+                                 {"script.txt"},
+                                 1,
+                                 "script.txt:2: ",
+                                 {}},
+                      StatusCase{"UnreadableFile",
+                                 "",
+                                 {"missing.txt"},
+                                 1,
+                                 "missing.txt: スクリプトファイルを開けません",
+                                 {}},
+                      StatusCase{"Folder", "", {"."}, 1, ".: スクリプトファイルを開けません", {}},
+                      StatusCase{"UnwritableSave",
+                                 "START\r\nSAVE=no-such-folder/figure.png\r\n",
+                                 {"script.txt"},
+                                 1,
+                                 "script.txt:2: ",
+                                 {}},
+                      StatusCase{"LimitTooLargeGoesOn",
+                                 "LIMIT=1e308\r\nSAVE=after.png\r\n",
+                                 {"script.txt"},
+                                 1,
+                                 "script.txt:1: ",
+                                 {"after.png"}},
+                      StatusCase{"NoScript", "", {}, 2, "スクリプトがありません", {}},
+                      StatusCase{"UnknownOption", "", {"--fast", "script.txt"}, 2, "--fast", {}},
+                      StatusCase{"StandardInputTwice", "", {"-", "-"}, 2, "標準入力", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchProgram, GoesOnWithTheNextScriptAfterAFailure)
@@ -150,9 +169,9 @@ TEST_F(BatchProgram, VerboseNamesTheLinesNotUnderstood)
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     const std::string errors = result.errors.toStdString();
-    for (const char* expected : {"unix.txt:1: ", "unix2dos", "3 行", "mixed.txt:1: ",
-                                 "mixed.txt:2: ", "mixed.txt:3: ", "mixed.txt:4: ",
-                                 "iconv -f UTF-8 -t CP932", "mixed.txt:5: "})
+    for (const char* expected :
+         {"unix.txt:1: ", "unix2dos", "3 行", "mixed.txt:1: ", "mixed.txt:2: ", "mixed.txt:3: ",
+          "mixed.txt:4: ", "iconv -f UTF-8 -t CP932", "mixed.txt:5: "})
         EXPECT_NE(errors.find(expected), std::string::npos) << expected << " in\n" << errors;
 }
 
@@ -179,9 +198,11 @@ TEST_F(BatchProgram, ProgressLineOnATerminal)
     EXPECT_EQ(terminal.exitCode(), 0);
     const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
     const QString wipe = QStringLiteral("\r\x1b[K");
-    EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 1 を描いています（2 行）")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 1 を描いています（2 行）"))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(wipe + "two.txt: 保存しました: one.png")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 2 を描いています（5 行）")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 2 を描いています（5 行）"))
+        << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(wipe)) << shown.toStdString();
 }
 
@@ -205,10 +226,9 @@ TEST_F(BatchProgram, PictureScriptOnlyDraws)
     QBuffer png;
     ASSERT_TRUE(png.open(QIODevice::WriteOnly));
     ASSERT_TRUE(plain.save(&png, "PNG"));
-    Write("crafted.png",
-          QByteArray::fromStdString(WithPngText(png.data().toStdString(), kScriptKey,
-                                                {PngTextChunk::Encoding::Latin1,
-                                                 script.toStdString()})));
+    Write("crafted.png", QByteArray::fromStdString(
+                             WithPngText(png.data().toStdString(), kScriptKey,
+                                         {PngTextChunk::Encoding::Latin1, script.toStdString()})));
     const BatchResult result = RunBatch({"crafted.png"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);

@@ -1,11 +1,11 @@
 // What --verbose says about single lines: each kind of line not understood, and the signs of a
 // file saved with Unix line ends or in UTF-8; nothing about lines that are fine.
 
-#include "batch/LineNotes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "batch/LineNotes.h"
 
 namespace {
 

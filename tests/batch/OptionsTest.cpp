@@ -36,14 +36,14 @@ TEST_P(Option, PrintsAndExitsWithoutAWindow)
     EXPECT_TRUE(program.readAllStandardError().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, Option,
-    ::testing::Values(Answer{"--version", "gearpen " GEARPEN_VERSION "\n"},
-                      Answer{"--help", "使い方: gearpen [スクリプト]"},
-                      Answer{"--help", "SAVE=名前"}, Answer{"--help", "--version"}),
-    [](const auto& info) {
-        return std::string(info.param.option + 2) + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Options, Option,
+                         ::testing::Values(Answer{"--version", "gearpen " GEARPEN_VERSION "\n"},
+                                           Answer{"--help", "使い方: gearpen [スクリプト]"},
+                                           Answer{"--help", "SAVE=名前"},
+                                           Answer{"--help", "--version"}),
+                         [](const auto& info) {
+                             return std::string(info.param.option + 2) + std::to_string(info.index);
+                         });
 
 // A full standard output is an error, so that a caller never takes a lost answer for one.
 class OptionOnFullOutput : public ::testing::TestWithParam<const char*> {};
@@ -79,8 +79,6 @@ TEST_P(ScriptNamedLikeAnOption, IsRun)
 
 INSTANTIATE_TEST_SUITE_P(Names, ScriptNamedLikeAnOption,
                          ::testing::Values("--helpx", "-reverse", "-style", "--version2"),
-                         [](const auto& info) {
-                             return "Name" + std::to_string(info.index);
-                         });
+                         [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 }  // namespace

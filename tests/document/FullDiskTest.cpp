@@ -4,9 +4,9 @@
 
 #include <QDir>
 
+#include "SmallDisk.h"
 #include "document/FigureFiles.h"
 #include "support/ScriptFixture.h"
-#include "SmallDisk.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "document/FigureFiles.h"
-#include "engine/FigureRecord.h"
 #include "document/HistoryScript.h"
+#include "engine/FigureRecord.h"
 #include "script/Interpreter.h"
 #include "scriptfile/ScriptFile.h"
 #include "support/ScriptFixture.h"
@@ -30,8 +30,9 @@ protected:
     // and another pen position, so that nothing left from before can help it.
     static QImage Replay(const std::string& history)
     {
-        DrawNow("BG=$123456\r\nCLEAR\r\nN1=77\r\nN2=33\r\nINTERNAL=0\r\nPENW=6\r\nLIMIT=1.3\r\n"
-                "COLOR1=$00FF00\r\nSEGMENTS=40\r\nSTART\r\nMSG=other\r\n");
+        DrawNow(
+            "BG=$123456\r\nCLEAR\r\nN1=77\r\nN2=33\r\nINTERNAL=0\r\nPENW=6\r\nLIMIT=1.3\r\n"
+            "COLOR1=$00FF00\r\nSEGMENTS=40\r\nSTART\r\nMSG=other\r\n");
         DrawNow(history, ScriptTrust::Picture);
         return DrawingBitmap->Image().copy();
     }
@@ -69,20 +70,26 @@ void PrintTo(const MadeByScript& m, std::ostream* out) { *out << m.name; }
 class ScriptPicture : public PictureHistory, public ::testing::WithParamInterface<MadeByScript> {};
 
 const MadeByScript kScripts[] = {
-    {"FiguresOverEachOther", "N1=120\r\nN2=45\r\nSTART\r\nN2=72\r\nINTERNAL=0\r\n"
-                             "COLOR1=$0000FF\r\nPENW=3\r\nSTART\r\n"},
-    {"MessagesWithBlanks", "MSG=a message  with blanks\r\nN2=45\r\nSTART\r\nBG=$C0FFFF\r\nCLEAR\r\n"
-                           "MSG=  two  spaces\r\nN2=30\r\nSTART\r\nMSG=\x93\xfa\x96\x7b \x8c\xea\r\n"},
-    {"BackgroundsAndGradations", "BG=$000080\r\nCLEAR\r\nGRAD=1\r\nCOLOR1=$00FFFF\r\n"
-                                 "COLOR2=$FF00FF\r\nSTART\r\nGRAD=2\r\nN2=50\r\nPENPOS=80\r\n"
-                                 "START\r\nBG=$FFFFFF\r\n"},
-    {"CutRunsGoingOn", "SEGMENTS=300\r\nSTART\r\nCOLOR1=$0000FF\r\nPENW=4\r\nSEGMENTS=120\r\n"
-                       "RESUME\r\nLIMIT=2.5\r\nRESUME\r\nSTART\r\n"},
+    {"FiguresOverEachOther",
+     "N1=120\r\nN2=45\r\nSTART\r\nN2=72\r\nINTERNAL=0\r\n"
+     "COLOR1=$0000FF\r\nPENW=3\r\nSTART\r\n"},
+    {"MessagesWithBlanks",
+     "MSG=a message  with blanks\r\nN2=45\r\nSTART\r\nBG=$C0FFFF\r\nCLEAR\r\n"
+     "MSG=  two  spaces\r\nN2=30\r\nSTART\r\nMSG=\x93\xfa\x96\x7b \x8c\xea\r\n"},
+    {"BackgroundsAndGradations",
+     "BG=$000080\r\nCLEAR\r\nGRAD=1\r\nCOLOR1=$00FFFF\r\n"
+     "COLOR2=$FF00FF\r\nSTART\r\nGRAD=2\r\nN2=50\r\nPENPOS=80\r\n"
+     "START\r\nBG=$FFFFFF\r\n"},
+    {"CutRunsGoingOn",
+     "SEGMENTS=300\r\nSTART\r\nCOLOR1=$0000FF\r\nPENW=4\r\nSEGMENTS=120\r\n"
+     "RESUME\r\nLIMIT=2.5\r\nRESUME\r\nSTART\r\n"},
     {"RunGoingOnAfterAClear", "SEGMENTS=500\r\nSTART\r\nBG=$E0E0E0\r\nCLEAR\r\nRESUME\r\n"},
-    {"NegativeLimitDrawsFromThePenBefore", "PENPOS=90\r\nSEGMENTS=77\r\nSTART\r\nCLEAR\r\n"
-                                           "LIMIT=-0.25\r\nSTART\r\n"},
-    {"NegativeWidthKeepsThePen", "PENW=5\r\nSEGMENTS=50\r\nSTART\r\nCLEAR\r\nPENW=-2\r\n"
-                                 "START\r\n"},
+    {"NegativeLimitDrawsFromThePenBefore",
+     "PENPOS=90\r\nSEGMENTS=77\r\nSTART\r\nCLEAR\r\n"
+     "LIMIT=-0.25\r\nSTART\r\n"},
+    {"NegativeWidthKeepsThePen",
+     "PENW=5\r\nSEGMENTS=50\r\nSTART\r\nCLEAR\r\nPENW=-2\r\n"
+     "START\r\n"},
     // A LF within a line stays in its message; a double-byte character cut in two at the value's
     // 100th byte, and a control character, are bytes no text format holds as they are.
     {"MessagesThatAreNotPlainText",
@@ -167,8 +174,10 @@ TEST_P(ChangesDuringARun, TakeEffectWhereTheHistorySays)
         }
         case 1: SetForm1->Edit4->SetText(QString::number(random.bounded(1, 5))); break;
         case 2: SetForm1->Hasu2->SetPosition(random.bounded(20, 90)); break;
-        case 3: SetForm1->GradModeList->SetItemIndex(random.bounded(3));
-                SetForm1->GradModeListChange(); break;
+        case 3:
+            SetForm1->GradModeList->SetItemIndex(random.bounded(3));
+            SetForm1->GradModeListChange();
+            break;
         case 4: SetForm1->PenPos->SetPosition(random.bounded(10, 80)); break;
         case 5: SetForm1->DrawRange->SetText(QString::number(random.bounded(20, 60))); break;
         case 6: {
@@ -196,9 +205,10 @@ INSTANTIATE_TEST_SUITE_P(History, ChangesDuringARun, ::testing::Range(1, 7));
 using UndoRedo = PictureHistory;
 
 // Figures that set everything they draw with, so that they draw the same from any state.
-constexpr char kFirstTwo[] = "BG=$F0F0F0\r\nCLEAR\r\nLIMIT=AUTO\r\nGRAD=0\r\nN1=140\r\n"
-                             "N2=45\r\nINTERNAL=1\r\nPENPOS=50\r\nPENW=1\r\nCOLOR1=$000000\r\n"
-                             "START\r\nN2=70\r\nINTERNAL=0\r\nCOLOR1=$0000FF\r\nSTART\r\n";
+constexpr char kFirstTwo[] =
+    "BG=$F0F0F0\r\nCLEAR\r\nLIMIT=AUTO\r\nGRAD=0\r\nN1=140\r\n"
+    "N2=45\r\nINTERNAL=1\r\nPENPOS=50\r\nPENW=1\r\nCOLOR1=$000000\r\n"
+    "START\r\nN2=70\r\nINTERNAL=0\r\nCOLOR1=$0000FF\r\nSTART\r\n";
 constexpr char kThird[] = "N2=33\r\nPENW=3\r\nCOLOR1=$008000\r\nSTART\r\n";
 
 TEST(HistorySteps, UndoRedoAndTheBoundOfAPicture)
@@ -289,11 +299,11 @@ TEST_F(UndoRedo, EditMenuAndItsKeysFromEitherWindow)
         Qt::Key key;
         const QImage* result;
     };
-    for (const Press& press : {Press{SetForm1, Qt::ControlModifier, Qt::Key_Z, &two},
-                               Press{SetForm1, Qt::ControlModifier, Qt::Key_Y, &three},
-                               Press{MainForm, Qt::ControlModifier, Qt::Key_Z, &two},
-                               Press{MainForm, Qt::ControlModifier | Qt::ShiftModifier,
-                                     Qt::Key_Z, &three}}) {
+    for (const Press& press :
+         {Press{SetForm1, Qt::ControlModifier, Qt::Key_Z, &two},
+          Press{SetForm1, Qt::ControlModifier, Qt::Key_Y, &three},
+          Press{MainForm, Qt::ControlModifier, Qt::Key_Z, &two},
+          Press{MainForm, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, &three}}) {
         press.window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(press.window));
         QTest::keyClick(press.window, press.key, press.modifiers);

@@ -3,18 +3,18 @@
 // files). And the script a picture carries, as the program reads it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <sys/stat.h>
-#include <zlib.h>
 
 #include "document/FigureFiles.h"
+#include "document/PngText.h"
 #include "fixtures/Hostile.h"
 #include "support/PeakMemory.h"
-#include "document/PngText.h"
 
 namespace {
 
@@ -153,8 +153,8 @@ TEST_F(PngText, BoundHoldsForTheStoredAndTheInflatedText)
         for (int shift = 24; shift >= 0; shift -= 8)
             out += static_cast<char>(chunk.size() >> shift & 0xFF);
         const std::string typed = "tEXt" + chunk;
-        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                               static_cast<uInt>(typed.size()));
+        const auto crc =
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
         out += typed;
         for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(crc >> shift & 0xFF);
         return out + png.substr(idat);

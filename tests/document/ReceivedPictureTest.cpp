@@ -6,11 +6,11 @@
 #include <tuple>
 
 #include "document/FigureFiles.h"
-#include "fixtures/Hostile.h"
 #include "engine/FigureRecord.h"
+#include "fixtures/Hostile.h"
 #include "platform/printer/Printer.h"
-#include "support/PrinterRecorder.h"
 #include "print/PrintMode.h"
+#include "support/PrinterRecorder.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -44,7 +44,8 @@ TEST_F(ReceivedPicture, DrawsButNeverWritesPrintsOrWaits)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("the user's own");
     existing.close();
-    const QString png = PictureWith("SAVE=" + victim.toStdString() + "\r\nSAVE=../x.png\r\n"
+    const QString png = PictureWith("SAVE=" + victim.toStdString() +
+                                    "\r\nSAVE=../x.png\r\n"
                                     "SAVE=made.svg\r\nPRINTER=1\r\nPRINT\r\nSLEEP=2147483647\r\n"
                                     "N1=90\r\nCOLOR1=$0000FF\r\nSTART\r\nPRINT\r\nPRINTER=0\r\n");
     QElapsedTimer clock;
@@ -73,10 +74,11 @@ TEST_F(ReceivedPicture, SvgHistoryOnlyDraws)
     const QString svg = dir.filePath("received.svg");
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-               "xmlns:g=\"https://gearpen.github.io/ns/history\"><metadata><g:history>"
-               "N1=80&#13;\nSAVE=written.png&#13;\nSLEEP=100000&#13;\nSTART&#13;\n"
-               "</g:history></metadata></svg>\n");
+    file.write(
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:g=\"https://gearpen.github.io/ns/history\"><metadata><g:history>"
+        "N1=80&#13;\nSAVE=written.png&#13;\nSLEEP=100000&#13;\nSTART&#13;\n"
+        "</g:history></metadata></svg>\n");
     file.close();
     StartScript(svg);
     ASSERT_TRUE(WaitSuspended(10000));
@@ -88,8 +90,9 @@ TEST_F(ReceivedPicture, SvgHistoryOnlyDraws)
 // What a history keeps is what draws: a script's saves, prints and pauses never go into it.
 TEST_F(ReceivedPicture, HistoryNeverHoldsWhatOnlyDraws)
 {
-    ASSERT_TRUE(RunScriptFile("PRINTER=1\r\nSAVE=a.png\r\nN1=90\r\nSTART\r\nPRINT\r\n"
-                              "SLEEP=10\r\nPRINTER=0\r\nSAVE=b.png\r\nSAVE=b.svg\r\n"));
+    ASSERT_TRUE(
+        RunScriptFile("PRINTER=1\r\nSAVE=a.png\r\nN1=90\r\nSTART\r\nPRINT\r\n"
+                      "SLEEP=10\r\nPRINTER=0\r\nSAVE=b.png\r\nSAVE=b.svg\r\n"));
     ASSERT_TRUE(errors.empty());
     for (const char* name : {"b.png", "b.svg"}) {
         const std::optional<std::string> history = EmbeddedScript(dir.filePath(name));
@@ -137,15 +140,15 @@ const Crafted kCrafted[] = {
     {"sleep", nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Received, CraftedPicture,
-    ::testing::Combine(::testing::ValuesIn(kCrafted), ::testing::Values("tEXt", "zTXt", "iTXt")),
-    [](const auto& info) {
-        std::string name = std::string(std::get<0>(info.param).name) + "_" +
-                           std::get<1>(info.param);
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Received, CraftedPicture,
+                         ::testing::Combine(::testing::ValuesIn(kCrafted),
+                                            ::testing::Values("tEXt", "zTXt", "iTXt")),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                                                std::get<1>(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(ReceivedPicture, OnlyDrawingSaysNothing)
 {

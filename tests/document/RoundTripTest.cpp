@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "document/FigureFiles.h"
+#include "document/SettingsScript.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptFixture.h"
-#include "document/SettingsScript.h"
 
 namespace {
 
@@ -29,17 +29,16 @@ const Settings kSettings[] = {
      kGreen},
     {"NormalGradationWidePen", 100, 40, true, 35, 0, 90, nullptr, 1, "3", true, 0xC0FFFF, kRed,
      kBlue},
-    {"BackAndForthGradationGearsOff", 80, 30, false, 20, 180, 10, "1.75", 2, "2.5", false,
-     kWhite, kBlue, kRed},
-    {"WidthThatTwoDecimalsWouldRoundUp", 70, 21, true, 40, -90, 0, "1", 0, "1.499", true,
-     0x336699, kWhite, kGreen},
+    {"BackAndForthGradationGearsOff", 80, 30, false, 20, 180, 10, "1.75", 2, "2.5", false, kWhite,
+     kBlue, kRed},
+    {"WidthThatTwoDecimalsWouldRoundUp", 70, 21, true, 40, -90, 0, "1", 0, "1.499", true, 0x336699,
+     kWhite, kGreen},
 };
 
 void PrintTo(const Settings& s, std::ostream* out) { *out << s.name; }
 
 class RoundTrip : public ScriptFixture, public ::testing::WithParamInterface<Settings> {
 protected:
-
     // The settings as the user makes them in the control window, then a run from a clear.
     static QImage DrawInProgram(const Settings& s)
     {

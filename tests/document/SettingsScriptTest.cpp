@@ -1,11 +1,11 @@
 // The settings saved as a script: its bytes, read back by the program's own line reader, and the
 // choices it makes for the revolutions and the line width.
 
+#include "document/SettingsScript.h"
 #include "numbers/NumberReading.h"
 #include "scriptfile/ScriptFile.h"
-#include "support/ScriptFixture.h"
 #include "scriptfile/ScriptLine.h"
-#include "document/SettingsScript.h"
+#include "support/ScriptFixture.h"
 
 namespace {
 
@@ -48,11 +48,10 @@ TEST_F(SettingsScriptFile, DesignedCommandsInOrderWithCrLfReadBackByTheReader)
         lines.emplace_back(line.key, line.value);
     }
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"BG", "$00C0FF"},   {"CLEAR", ""},        {"N1", "150"},     {"N2", "40"},
-        {"INTERNAL", "0"},   {"PENPOS", "33"},     {"ANG1", "-20"},   {"ANG2", "170"},
-        {"LIMIT", "7"},      {"GRAD", "2"},        {"COLOR1", "$123456"},
-        {"COLOR2", "$FEDCBA"}, {"PENW", "2.00"},   {"SPEED", "12"},   {"CIRCLE", "0"},
-        {"START", ""}};
+        {"BG", "$00C0FF"}, {"CLEAR", ""},    {"N1", "150"},         {"N2", "40"},
+        {"INTERNAL", "0"}, {"PENPOS", "33"}, {"ANG1", "-20"},       {"ANG2", "170"},
+        {"LIMIT", "7"},    {"GRAD", "2"},    {"COLOR1", "$123456"}, {"COLOR2", "$FEDCBA"},
+        {"PENW", "2.00"},  {"SPEED", "12"},  {"CIRCLE", "0"},       {"START", ""}};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(ReadInteger("$FEDCBA"), 0xFEDCBA);
 }
@@ -69,8 +68,8 @@ TEST(RevolutionsText, ShortestDecimalThatReadsBackToTheSameDouble)
         double revolutions;
         const char* text;  // nullptr: only the reading back is checked
     };
-    const Case cases[] = {{10, "10"},         {2.5, "2.5"},       {0.1, "0.1"},
-                          {0, "0"},           {1e300, "1e+300"},  {1e-7, "1e-07"},
+    const Case cases[] = {{10, "10"},         {2.5, "2.5"},         {0.1, "0.1"},
+                          {0, "0"},           {1e300, "1e+300"},    {1e-7, "1e-07"},
                           {1.0 / 3, nullptr}, {0.1 + 0.2, nullptr}, {123456789.123456789, nullptr}};
     for (const Case& c : cases) {
         const std::string text = RevolutionsText(c.revolutions);

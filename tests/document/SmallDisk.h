@@ -4,13 +4,13 @@
 // see what a full disk does. Mounting needs root, as CI has; elsewhere it is not mounted and
 // says why.
 
-#include <QString>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QString>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -53,7 +53,8 @@ public:
         const int fd = ::open((Native() + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) return false;
         const std::vector<char> block(4096, 'f');
-        while (FreeBytes() > room && ::write(fd, block.data(), block.size()) > 0) {}
+        while (FreeBytes() > room && ::write(fd, block.data(), block.size()) > 0) {
+        }
         ::close(fd);
         return FreeBytes() <= room;
     }

@@ -29,8 +29,7 @@ TEST(SvgHistory, NothingBeyondTheBoundIsRead)
     // A title larger than any history, before the metadata: the reader stops inside it.
     const qsizetype start = svg.indexOf("<metadata");
     ASSERT_GT(start, 0);
-    svg.insert(start, "<title>" + QByteArray(6 * qsizetype{kBound} + (64 << 10), 'a') +
-                          "</title>");
+    svg.insert(start, "<title>" + QByteArray(6 * qsizetype{kBound} + (64 << 10), 'a') + "</title>");
     EXPECT_EQ(HistoryOfSvg(svg, kBound), std::nullopt);
 }
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "document/FigureFiles.h"
-#include "engine/FigureRecord.h"
 #include "document/HistoryScript.h"
+#include "engine/FigureRecord.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -80,10 +80,11 @@ protected:
     // after the message.
     void DrawFigure()
     {
-        ASSERT_TRUE(RunScriptFile("BG=$203040\r\nCLEAR\r\nN1=200\r\nN2=60\r\nINTERNAL=0\r\n"
-                                  "PENPOS=95\r\nCOLOR1=$0000FF\r\nSTART\r\nMSG=vector text\r\n"
-                                  "N1=100\r\nN2=30\r\nINTERNAL=1\r\nPENPOS=25\r\nPENW=5\r\n"
-                                  "COLOR1=$FF0000\r\nSTART\r\n"));
+        ASSERT_TRUE(
+            RunScriptFile("BG=$203040\r\nCLEAR\r\nN1=200\r\nN2=60\r\nINTERNAL=0\r\n"
+                          "PENPOS=95\r\nCOLOR1=$0000FF\r\nSTART\r\nMSG=vector text\r\n"
+                          "N1=100\r\nN2=30\r\nINTERNAL=1\r\nPENPOS=25\r\nPENW=5\r\n"
+                          "COLOR1=$FF0000\r\nSTART\r\n"));
         picture = DrawingBitmap->Image().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(DrawnFigure().Layers().size(), 2u);
     }
@@ -108,8 +109,8 @@ TEST_F(VectorExport, SvgRenderedIndependentlyIsThePicture)
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(">vector text"));
-    ExpectSameFigure(Rendered("rsvg-convert", {"-w", "600", "-h", "600", "-o",
-                                               dir.filePath("svg.png"), svg},
+    ExpectSameFigure(Rendered("rsvg-convert",
+                              {"-w", "600", "-h", "600", "-o", dir.filePath("svg.png"), svg},
                               dir.filePath("svg.png")));
 }
 
@@ -150,8 +151,8 @@ TEST_F(VectorExport, PdfRenderedIndependentlyIsThePicture)
     text.start("pdftotext", {pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     EXPECT_TRUE(text.readAllStandardOutput().contains("vector text"));
-    ExpectSameFigure(Rendered("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf,
-                                           dir.filePath("pdf")},
+    ExpectSameFigure(Rendered("pdftoppm",
+                              {"-r", "72", "-png", "-singlefile", pdf, dir.filePath("pdf")},
                               dir.filePath("pdf.png")));
 }
 

@@ -22,10 +22,7 @@ inline std::uint64_t BitsOf(double value)
     return bits;
 }
 
-inline Color PixelAt(TBitmap* picture, int x, int y)
-{
-    return ColorAt(picture->Image(), x, y);
-}
+inline Color PixelAt(TBitmap* picture, int x, int y) { return ColorAt(picture->Image(), x, y); }
 
 struct Presentation {
     int x, y;

@@ -137,11 +137,15 @@ TEST_F(Geometry, BlendColorCases)
         double t;
         Color out;
     } cases[] = {
-        {0x000000, 0x00FF00, 0.5, 0x008000}, {0x000000, 0x000001, 0.5, 0x000000},
-        {0x000001, 0x000002, 0.5, 0x000002}, {0x123456, 0xABCDEF, 0.0, 0x123456},
-        {0x123456, 0xABCDEF, 1.0, 0xABCDEF}, {0xFF0000, 0x0000FF, 0.5, 0x800080},
+        {0x000000, 0x00FF00, 0.5, 0x008000},
+        {0x000000, 0x000001, 0.5, 0x000000},
+        {0x000001, 0x000002, 0.5, 0x000002},
+        {0x123456, 0xABCDEF, 0.0, 0x123456},
+        {0x123456, 0xABCDEF, 1.0, 0xABCDEF},
+        {0xFF0000, 0x0000FF, 0.5, 0x800080},
         // Equal top bytes are kept; different ones blend with the blue byte as one number.
-        {0x7F000000, 0x7FFF0000, 0.5, 0x7F800000}, {0x00000000, 0x01000000, 0.5, 0x00800000},
+        {0x7F000000, 0x7FFF0000, 0.5, 0x7F800000},
+        {0x00000000, 0x01000000, 0.5, 0x00800000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlendColor(c.c1, c.c2, c.t), c.out) << std::hex << c.c1 << " " << c.c2;

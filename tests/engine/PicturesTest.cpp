@@ -34,7 +34,7 @@ TEST_F(Pictures, StartUpPreviewShowsGearsAndMarkers)
     EXPECT_EQ(PixelAt(shown, 361, 300), kBlue);
     EXPECT_EQ(PixelAt(shown, 421, 240), kBlue);
     EXPECT_EQ(PixelAt(shown, 421, 359), kBlue);
-    EXPECT_EQ(PixelAt(shown, 419, 300), kBlue);  // its marker
+    EXPECT_EQ(PixelAt(shown, 419, 300), kBlue);   // its marker
     EXPECT_EQ(PixelAt(shown, 469, 300), kBlack);  // pen marker at (471, 300)
     EXPECT_EQ(PixelAt(shown, 421, 300), kWhite);
     EXPECT_FALSE(HasColor(DrawingBitmap->Image(), kRed));
@@ -156,7 +156,7 @@ TEST_F(Pictures, ClearAndShowPresentsTheStaleComposite)
     UpdatePositions();  // the overlay moves
     ClearAndShow();
     EXPECT_EQ(PixelAt(DrawingBitmap, 10, 10), kGreen);
-    EXPECT_EQ(PixelAt(DisplayBitmap, 10, 10), kWhite);  // not yet composed
+    EXPECT_EQ(PixelAt(DisplayBitmap, 10, 10), kWhite);   // not yet composed
     EXPECT_EQ(PixelAt(DisplayBitmap, 361, 300), kBlue);  // the previous gear outline stays
     ComposeDisplay();
     EXPECT_EQ(PixelAt(DisplayBitmap, 10, 10), kGreen);
@@ -176,8 +176,11 @@ TEST_F(Pictures, PresentOffsetTruncatesTowardZero)
 {
     const struct {
         int w, h, x, y;
-    } cases[] = {{800, 500, 100, -50}, {601, 601, 0, 0}, {599, 599, 0, 0},
-                 {597, 597, -1, -1},   {400, 400, -100, -100}};
+    } cases[] = {{800, 500, 100, -50},
+                 {601, 601, 0, 0},
+                 {599, 599, 0, 0},
+                 {597, 597, -1, -1},
+                 {400, 400, -100, -100}};
     for (const auto& c : cases) {
         client = QSize(c.w, c.h);
         presented.clear();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/Thread.h"
+#include "numbers/NumberRules.h"
 #include "platform/widgets/ErrorBox.h"
 #include "support/EventLoop.h"
-#include "numbers/NumberRules.h"
-#include "engine/Thread.h"
 
 struct DrawnSegment {
     double x0, y0, x1, y1, turn;

@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 
-#include "numbers/NumberRules.h"
 #include "WorkerFixture.h"
+#include "numbers/NumberRules.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "numbers/NumberReading.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +7,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "numbers/NumberReading.h"
 
 using namespace std::string_literals;
 
@@ -41,36 +41,30 @@ TEST_P(BothReadings, GiveTheDesignedValues)
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, BothReadings,
-    testing::Values(
-        BothRow{"Empty", "", 0, 0},
-        BothRow{"Plain", "12", 12, 12},
-        BothRow{"LeadingBlanks", "  12", 12, 12},
-        BothRow{"PlusSign", "+12", 12, 12},
-        BothRow{"MinusSign", "-12", -12, -12},
-        BothRow{"TrailingLetters", "12abc", 12, 12},
-        BothRow{"TrailingBlank", "12 ", 12, 12},
-        BothRow{"NegativeTrailingBlankLosesSign", "-12 ", 12, 12},
-        BothRow{"Letters", "abc", 0, 0},
-        BothRow{"Point", "1.5", 1, 1.5L},
-        BothRow{"NegativePoint", "-1.5", 1, -1.5L},
-        BothRow{"PointThenLetter", "1.5x", 1, 15},
-        BothRow{"PointThenBlank", "1.25 ", 1, 125},
-        BothRow{"Exponent", "1e3", 1, 1000},
-        BothRow{"PointAndNegativeExponent", "1.5e-3", 1, 0.0015L},
-        BothRow{"ExponentWithoutDigits", "1e", 1, 1},
-        BothRow{"Comma", "1,5", 1, 1},
-        BothRow{"BlankAfterSign", " - 5", 0, 0},
-        BothRow{"HexUpper", "$1F", 31, 0},
-        BothRow{"HexLower", "$ff", 255, 0},
-        BothRow{"HexBadDigit", "$1G", 1, 0},
-        BothRow{"HexAllOnes", "$FFFFFFFF", -1, 0},
-        BothRow{"Int32Max", "2147483647", 2147483647, 2147483647},
-        BothRow{"Int32MaxPlusOne", "2147483648", std::numeric_limits<std::int32_t>::min(), 2147483648.0L},
-        BothRow{"Int32Min", "-2147483648", std::numeric_limits<std::int32_t>::min(), -2147483648.0L},
-        BothRow{"TenDigits", "9999999999", 999999999, 9999999999.0L},
-        BothRow{"TabBeforeDigit", "\t5", 0, 0},
-        // "１２" in Shift-JIS
-        BothRow{"FullWidthDigits", "\x82\x50\x82\x51", 0, 0}),
+    testing::Values(BothRow{"Empty", "", 0, 0}, BothRow{"Plain", "12", 12, 12},
+                    BothRow{"LeadingBlanks", "  12", 12, 12}, BothRow{"PlusSign", "+12", 12, 12},
+                    BothRow{"MinusSign", "-12", -12, -12},
+                    BothRow{"TrailingLetters", "12abc", 12, 12},
+                    BothRow{"TrailingBlank", "12 ", 12, 12},
+                    BothRow{"NegativeTrailingBlankLosesSign", "-12 ", 12, 12},
+                    BothRow{"Letters", "abc", 0, 0}, BothRow{"Point", "1.5", 1, 1.5L},
+                    BothRow{"NegativePoint", "-1.5", 1, -1.5L},
+                    BothRow{"PointThenLetter", "1.5x", 1, 15},
+                    BothRow{"PointThenBlank", "1.25 ", 1, 125}, BothRow{"Exponent", "1e3", 1, 1000},
+                    BothRow{"PointAndNegativeExponent", "1.5e-3", 1, 0.0015L},
+                    BothRow{"ExponentWithoutDigits", "1e", 1, 1}, BothRow{"Comma", "1,5", 1, 1},
+                    BothRow{"BlankAfterSign", " - 5", 0, 0}, BothRow{"HexUpper", "$1F", 31, 0},
+                    BothRow{"HexLower", "$ff", 255, 0}, BothRow{"HexBadDigit", "$1G", 1, 0},
+                    BothRow{"HexAllOnes", "$FFFFFFFF", -1, 0},
+                    BothRow{"Int32Max", "2147483647", 2147483647, 2147483647},
+                    BothRow{"Int32MaxPlusOne", "2147483648",
+                            std::numeric_limits<std::int32_t>::min(), 2147483648.0L},
+                    BothRow{"Int32Min", "-2147483648", std::numeric_limits<std::int32_t>::min(),
+                            -2147483648.0L},
+                    BothRow{"TenDigits", "9999999999", 999999999, 9999999999.0L},
+                    BothRow{"TabBeforeDigit", "\t5", 0, 0},
+                    // "１２" in Shift-JIS
+                    BothRow{"FullWidthDigits", "\x82\x50\x82\x51", 0, 0}),
     RowName<BothRow>);
 
 struct IntegerRow {
@@ -81,7 +75,10 @@ struct IntegerRow {
 
 class IntegerReading : public testing::TestWithParam<IntegerRow> {};
 
-TEST_P(IntegerReading, GivesTheDesignedValue) { EXPECT_EQ(ReadInteger(GetParam().text), GetParam().expected); }
+TEST_P(IntegerReading, GivesTheDesignedValue)
+{
+    EXPECT_EQ(ReadInteger(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, IntegerReading,
@@ -91,17 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerRow{"LimitStopsBeforeTenthDigit", "2147483650", 214748365},
         IntegerRow{"LimitStopsUnsignedMax", "4294967295", 429496729},
         IntegerRow{"LimitStopDropsSign", "-9999999999", 999999999},
-        IntegerRow{"MinusZero", "-0", 0},
-        IntegerRow{"LeadingZerosAreDigits", "000000000012", 12},
-        IntegerRow{"SignOnly", "-", 0},
-        IntegerRow{"PlusOnly", "+", 0},
-        IntegerRow{"BlanksOnly", "   ", 0},
-        IntegerRow{"TwoSigns", "+-5", 0},
-        IntegerRow{"NulStops", "12\0" "3"s, 12},
-        IntegerRow{"HexWithoutDigits", "$", 0},
-        IntegerRow{"HexAfterBlanks", "  $1F", 31},
-        IntegerRow{"HexAfterPlus", "+$1F", 0},
-        IntegerRow{"HexAfterMinus", "-$10", 0},
+        IntegerRow{"MinusZero", "-0", 0}, IntegerRow{"LeadingZerosAreDigits", "000000000012", 12},
+        IntegerRow{"SignOnly", "-", 0}, IntegerRow{"PlusOnly", "+", 0},
+        IntegerRow{"BlanksOnly", "   ", 0}, IntegerRow{"TwoSigns", "+-5", 0},
+        IntegerRow{"NulStops",
+                   "12\0"
+                   "3"s,
+                   12},
+        IntegerRow{"HexWithoutDigits", "$", 0}, IntegerRow{"HexAfterBlanks", "  $1F", 31},
+        IntegerRow{"HexAfterPlus", "+$1F", 0}, IntegerRow{"HexAfterMinus", "-$10", 0},
         IntegerRow{"HexSignAfterDollar", "$-1", 0},
         IntegerRow{"HexEightDigits", "$80000000", std::numeric_limits<std::int32_t>::min()},
         IntegerRow{"HexNinthDigitStops", "$100000000", 0x10000000},
@@ -128,27 +123,18 @@ TEST_P(RealReading, GivesTheDesignedValue)
 INSTANTIATE_TEST_SUITE_P(
     Forms, RealReading,
     testing::Values(
-        RealRow{"PointFirst", ".5", 0.5L},
-        RealRow{"PointOnly", ".", 0},
-        RealRow{"PointLast", "5.", 5},
-        RealRow{"SignOnly", "-", 0},
-        RealRow{"UpperExponent", "1E3", 1000},
-        RealRow{"PlusExponent", "1e+3", 1000},
-        RealRow{"ExponentSignWithoutDigits", "1e-", 1},
-        RealRow{"SecondPointStops", "1.2.3", 12},
-        RealRow{"StopAfterExponent", "1.5e5x", 15},
-        RealRow{"StopDropsSign", "-2.5e1 ", 25},
-        RealRow{"HexIsNoReal", "$10", 0},
-        RealRow{"TrailingZeroFraction", "12.50e1", 125},
+        RealRow{"PointFirst", ".5", 0.5L}, RealRow{"PointOnly", ".", 0},
+        RealRow{"PointLast", "5.", 5}, RealRow{"SignOnly", "-", 0},
+        RealRow{"UpperExponent", "1E3", 1000}, RealRow{"PlusExponent", "1e+3", 1000},
+        RealRow{"ExponentSignWithoutDigits", "1e-", 1}, RealRow{"SecondPointStops", "1.2.3", 12},
+        RealRow{"StopAfterExponent", "1.5e5x", 15}, RealRow{"StopDropsSign", "-2.5e1 ", 25},
+        RealRow{"HexIsNoReal", "$10", 0}, RealRow{"TrailingZeroFraction", "12.50e1", 125},
         RealRow{"ExponentWithoutMantissa", "e5", 0},
         RealRow{"ExponentWrapsAt32Bits", "1e4294967299", 1000},
-        RealRow{"NegativeExponentWraps", "1e-4294967293", 1000},
-        RealRow{"Tenth", "0.1", 0.1L},
+        RealRow{"NegativeExponentWraps", "1e-4294967293", 1000}, RealRow{"Tenth", "0.1", 0.1L},
         RealRow{"EighteenDigits", "123456789012345678e-17", 1.23456789012345678L},
-        RealRow{"Large", "1e4931", 1e4931L},
-        RealRow{"LargestPowerOfTen", "1e4932", 1e4932L},
-        RealRow{"Subnormal", "1e-4950", 1e-4950L},
-        RealRow{"BelowSubnormals", "1e-4952", 0},
+        RealRow{"Large", "1e4931", 1e4931L}, RealRow{"LargestPowerOfTen", "1e4932", 1e4932L},
+        RealRow{"Subnormal", "1e-4950", 1e-4950L}, RealRow{"BelowSubnormals", "1e-4952", 0},
         RealRow{"InfinityAtExponentBound", "1e5120", kInfinity},
         RealRow{"InfinityWhateverTheDigits", "0e5120", kInfinity},
         RealRow{"NegativeInfinity", "-1e5120", -kInfinity},
@@ -189,14 +175,13 @@ TEST_P(RealOverflow, IsAnOverflowError)
 
 INSTANTIATE_TEST_SUITE_P(
     Range, RealOverflow,
-    testing::Values(
-        OverflowRow{"JustBeyondExtended", "1e4933"},
-        OverflowRow{"Negative", "-1e4933"},
-        OverflowRow{"BelowInfinityBound", "1e5119"},
-        OverflowRow{"FractionCountedInOverflow", "0.1e4934"},
-        OverflowRow{"AccumulatingManyDigits", std::string(4933, '9')},
-        OverflowRow{"AccumulatingBeforeStop", std::string(4933, '9') + "x"},
-        OverflowRow{"AccumulatingBeforeNegativeExponent", "1" + std::string(6000, '0') + "e-6000"}),
+    testing::Values(OverflowRow{"JustBeyondExtended", "1e4933"}, OverflowRow{"Negative", "-1e4933"},
+                    OverflowRow{"BelowInfinityBound", "1e5119"},
+                    OverflowRow{"FractionCountedInOverflow", "0.1e4934"},
+                    OverflowRow{"AccumulatingManyDigits", std::string(4933, '9')},
+                    OverflowRow{"AccumulatingBeforeStop", std::string(4933, '9') + "x"},
+                    OverflowRow{"AccumulatingBeforeNegativeExponent",
+                                "1" + std::string(6000, '0') + "e-6000"}),
     RowName<OverflowRow>);
 
 TEST(RealReading, ReadsLongDigitStrings)

@@ -41,10 +41,18 @@ TEST(NumberRules, RoundHalvesToEven)
     const struct {
         Real in;
         std::int32_t out;
-    } cases[] = {{2.5L, 2},   {3.5L, 4},   {-2.5L, -2},         {0.5L, 0},
-                 {-0.5L, 0},  {1.4999L, 1}, {2147483647.4L, INT32_MAX},
-                 {-2147483648.5L, INT32_MIN}, {2147483646.5L, 2147483646},
-                 {-2147483647.5L, INT32_MIN}, {1e-30L, 0},  {-7.5L, -8}};
+    } cases[] = {{2.5L, 2},
+                 {3.5L, 4},
+                 {-2.5L, -2},
+                 {0.5L, 0},
+                 {-0.5L, 0},
+                 {1.4999L, 1},
+                 {2147483647.4L, INT32_MAX},
+                 {-2147483648.5L, INT32_MIN},
+                 {2147483646.5L, 2147483646},
+                 {-2147483647.5L, INT32_MIN},
+                 {1e-30L, 0},
+                 {-7.5L, -8}};
     for (const auto& c : cases) EXPECT_EQ(num::Round(c.in), c.out) << static_cast<double>(c.in);
 }
 
@@ -60,9 +68,11 @@ TEST(NumberRules, ErrorsCarryTheirKindAndMessage)
     EXPECT_EQ(KindOf([] { num::Divide(0, 0); }), FloatError::Kind::InvalidOperation);
     EXPECT_EQ(KindOf([] { num::Divide(1, 0); }), FloatError::Kind::DivisionByZero);
     EXPECT_EQ(KindOf([] { num::Store(1e400L); }), FloatError::Kind::Overflow);
-    EXPECT_EQ(KindOf([] { num::Store(static_cast<Real>(NAN)); }), FloatError::Kind::InvalidOperation);
+    EXPECT_EQ(KindOf([] { num::Store(static_cast<Real>(NAN)); }),
+              FloatError::Kind::InvalidOperation);
     EXPECT_EQ(KindOf([] { num::Sqrt(-1); }), FloatError::Kind::InvalidOperation);
-    EXPECT_STREQ(FloatError(FloatError::Kind::InvalidOperation).what(), "不正な浮動小数点数演算命令");
+    EXPECT_STREQ(FloatError(FloatError::Kind::InvalidOperation).what(),
+                 "不正な浮動小数点数演算命令");
     EXPECT_STREQ(FloatError(FloatError::Kind::DivisionByZero).what(), "0 による浮動小数点数除算");
     EXPECT_STREQ(FloatError(FloatError::Kind::Overflow).what(), "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ");
 }
@@ -90,7 +100,7 @@ TEST(NumberRules, CosAndSinVanishFromTwoToThe63)
 // library's, where a 66-bit pi loses them.
 TEST(NumberRules, CosAndSinAreTheLibraryExtendedFunctionsToTheBit)
 {
-    const double angles[] = {M_PI,      -M_PI,   2 * M_PI, 100 * M_PI, 1885.0,
+    const double angles[] = {M_PI,      -M_PI,  2 * M_PI, 100 * M_PI, 1885.0,
                              12345.678, 0x1p40, 0x1p62,   -0x1p62,    0.5};
     for (double x : angles) {
         const Real wide = x;

@@ -1,10 +1,10 @@
-#include "platform/printer/PrinterSystemCalls.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
 #include <stdexcept>
+
+#include "platform/printer/PrinterSystemCalls.h"
 
 namespace {
 
@@ -23,13 +23,15 @@ TEST(PrinterSystemCalls, AnswersRaisesAndGivesUpOnAHungCall)
     EXPECT_EQ(calls.Ask([released] {
         released.wait();
         return 1;
-    }), std::nullopt);
+    }),
+              std::nullopt);
     // The next call would run after it: it gives up as well, without running.
     bool ran = false;
     EXPECT_EQ(calls.Ask([&ran] {
         ran = true;
         return 2;
-    }), std::nullopt);
+    }),
+              std::nullopt);
     release.set_value();
     EXPECT_EQ(calls.Ask([] { return 3; }), 3);
     EXPECT_FALSE(ran);
@@ -50,7 +52,8 @@ TEST(PrinterSystemCalls, SendLeavesATakenJobToRunToItsEnd)
     EXPECT_EQ(calls.Send([released, &ended] {
         released.wait();
         ended = true;
-    }), Handed::Taken);
+    }),
+              Handed::Taken);
     EXPECT_TRUE(calls.Busy());
     bool ran = false;
     EXPECT_EQ(calls.Send([&ran] { ran = true; }), Handed::NotTaken);

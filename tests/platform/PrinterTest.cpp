@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/PrinterRecorder.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/printer/PrinterSystem.h"
+#include "support/PrinterRecorder.h"
 
 using platform::Page;
 using platform::PageOf;

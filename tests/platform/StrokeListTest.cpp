@@ -19,8 +19,9 @@ struct Segment {
 std::vector<Segment> Segments(const StrokeList& list)
 {
     std::vector<Segment> out;
-    list.ForEachSegment(
-        [&](Color c, int w, QPoint from, QPoint to) { out.push_back({c, w, from, to}); });
+    list.ForEachSegment([&](Color c, int w, QPoint from, QPoint to) {
+        out.push_back({c, w, from, to});
+    });
     return out;
 }
 
@@ -37,10 +38,10 @@ TEST(StrokeListTest, JoinedSegmentsOfOnePenFormOnePolyline)
 {
     StrokeList list;
     const std::vector<Segment> drawn = {
-        {kRed, 1, {0, 0}, {5, 0}},    {kRed, 1, {5, 0}, {5, 7}},   {kRed, 1, {5, 7}, {-3, 2}},
-        {kBlue, 1, {-3, 2}, {0, 0}},  // new colour
-        {kBlue, 4, {0, 0}, {1, 1}},   // new width
-        {kBlue, 4, {2, 2}, {3, 3}},   // gap
+        {kRed, 1, {0, 0}, {5, 0}},  {kRed, 1, {5, 0}, {5, 7}},
+        {kRed, 1, {5, 7}, {-3, 2}}, {kBlue, 1, {-3, 2}, {0, 0}},  // new colour
+        {kBlue, 4, {0, 0}, {1, 1}},                               // new width
+        {kBlue, 4, {2, 2}, {3, 3}},                               // gap
         {kBlue, 4, {3, 3}, {9, 9}},
     };
     for (const Segment& s : drawn) list.Add(s.color, s.width, s.from, s.to);
@@ -89,8 +90,8 @@ TEST(StrokeListTest, LongPolylinesComeInPiecesThatMeet)
         std::size_t maxPoints;
         std::vector<int> pieces;
     };
-    for (const Case& c : {Case{4, {4, 4, 4}}, Case{10, {10}}, Case{100, {10}},
-                          Case{2, std::vector<int>(9, 2)}}) {
+    for (const Case& c :
+         {Case{4, {4, 4, 4}}, Case{10, {10}}, Case{100, {10}}, Case{2, std::vector<int>(9, 2)}}) {
         std::vector<int> sizes;
         std::vector<QPoint> joined;
         list.ForEachPolylinePiece(c.maxPoints, [&](Color, int width,

@@ -86,7 +86,8 @@ TEST_F(ControlWindowPrint, SetUpDialogSpeaksJapanese)
     QTest::mouseClick(SetForm1->Button2, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("印刷"));
     EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
-    EXPECT_TRUE(buttons.contains(QStringLiteral("プロパティ(&R)"))) << buttons.join(' ').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("プロパティ(&R)")))
+        << buttons.join(' ').toStdString();
     EXPECT_TRUE(errors.empty());
 }
 

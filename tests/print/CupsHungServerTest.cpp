@@ -2,13 +2,13 @@
 // print system gives up after its deadline with the designed message, and the page stays for a
 // retry once the server answers again. Without the deadline these tests would hang.
 
-#include <QString>
-#include <QTemporaryDir>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <QString>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -90,8 +90,8 @@ public:
     ServerStoppedAtTheJob(pid_t server, const QString& folder)
         : server_(server), folder_(folder), watch_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
     {
-        if (watch_ < 0 || inotify_add_watch(watch_, QFile::encodeName(folder).constData(),
-                                            IN_MODIFY) < 0)
+        if (watch_ < 0 ||
+            inotify_add_watch(watch_, QFile::encodeName(folder).constData(), IN_MODIFY) < 0)
             return;
         watcher_ = std::thread([this] {
             while (!done_ && !JobBegun()) {

@@ -18,8 +18,8 @@
 #include "engine/DrawState.h"
 #include "engine/Geometry.h"
 #include "engine/Pictures.h"
-#include "print/PrintMode.h"
 #include "platform/printer/PrinterSystem.h"
+#include "print/PrintMode.h"
 
 // Raster pixels a point, and a picture pixel.
 inline constexpr double kPx = cups::kRasterDpi / 72.0;

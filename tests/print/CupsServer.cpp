@@ -1,16 +1,16 @@
 #include "CupsServer.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -45,8 +45,10 @@ QString Output(const QString& program, const QStringList& arguments, bool* ok)
     QByteArray output;
     char buffer[4096];
     for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0) output.append(buffer, n);
-        else if (errno != EINTR) break;
+        if (n > 0)
+            output.append(buffer, n);
+        else if (errno != EINTR)
+            break;
     }
     close(out[0]);
     int status = 0;
@@ -141,9 +143,9 @@ QImage RasteriseArea(const QString& pdf, int dpi, QRect crop)
 {
     QTemporaryDir dir;
     const QString prefix = dir.path() + "/area";
-    if (!Run("pdftoppm", {"-r", QString::number(dpi), "-gray", "-aa", "no", "-aaVector", "no",
-                          "-x", QString::number(crop.x()), "-y", QString::number(crop.y()),
-                          "-W", QString::number(crop.width()), "-H", QString::number(crop.height()),
+    if (!Run("pdftoppm", {"-r", QString::number(dpi), "-gray", "-aa", "no", "-aaVector", "no", "-x",
+                          QString::number(crop.x()), "-y", QString::number(crop.y()), "-W",
+                          QString::number(crop.width()), "-H", QString::number(crop.height()),
                           "-singlefile", pdf, prefix}))
         return {};
     return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);

@@ -3,12 +3,13 @@
 // The private CUPS server that the tests' fixture (cups/start-cups) started, and what the tests
 // do with it: connect, change its queues, wait until they have printed, read the printed pages.
 
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
-#include <sys/types.h>
 
 namespace cups {
 

@@ -1,9 +1,9 @@
 #include <QPoint>
 #include <string>
 
-#include "platform/widgets/ErrorBox.h"
-#include "numbers/FloatError.h"
 #include "PrintModeFixture.h"
+#include "numbers/FloatError.h"
+#include "platform/widgets/ErrorBox.h"
 
 using platform::PageMetrics;
 using platform::Stroke;

@@ -40,8 +40,8 @@ TEST(CommandLine, FirstArgumentInQuotesIsTheScript)
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start("/bin/sh", {"-c", QString("exec '%1' \"%2\" \"%3\"")
-                                        .arg(GEARPEN_PROGRAM, script, second)});
+    program.start("/bin/sh",
+                  {"-c", QString("exec '%1' \"%2\" \"%3\"").arg(GEARPEN_PROGRAM, script, second)});
     ASSERT_TRUE(program.waitForStarted());
     const qint64 pid = program.processId();
 
@@ -49,11 +49,13 @@ TEST(CommandLine, FirstArgumentInQuotesIsTheScript)
     // What was seen counts: checked once more after the wait, the pause may already be over.
     const auto watch = [&](bool wanted) {
         bool seen = false;
-        RunEventsUntil([&] {
-            secondOpened = secondOpened || OpenIn(pid, second);
-            seen = seen || OpenIn(pid, script) == wanted;
-            return seen;
-        }, 15000);
+        RunEventsUntil(
+            [&] {
+                secondOpened = secondOpened || OpenIn(pid, second);
+                seen = seen || OpenIn(pid, script) == wanted;
+                return seen;
+            },
+            15000);
         return seen;
     };
     EXPECT_TRUE(watch(true));   // opened without any user action

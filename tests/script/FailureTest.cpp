@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <climits>
 
-#include "numbers/FloatError.h"
 #include "engine/Geometry.h"
+#include "numbers/FloatError.h"
 #include "support/ScriptFixture.h"
 
 namespace {

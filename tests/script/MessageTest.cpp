@@ -1,9 +1,9 @@
 // "MSG": where the message lands for the main window's client size, the cut after 100 bytes,
 // Shift-JIS text, and the band of brush colour behind it.
 
+#include "platform/text/ShiftJis.h"
 #include "script/Message.h"
 #include "support/ScriptFixture.h"
-#include "platform/text/ShiftJis.h"
 
 namespace {
 
@@ -33,11 +33,13 @@ TEST(ShiftJis, DecodesCodePage932AndReplacesWhatBeginsNoCharacter)
         {"", ""},
         {"first figure", "first figure"},
         {"\x93\xFA\x96\x7B", QStringLiteral("日本")},
-        {"\xB1\xB2", QStringLiteral("ｱｲ")},          // half-width katakana are single bytes
-        {"\x81\x40", QStringLiteral("\u3000")},      // the ideographic blank
-        {"\x93", QStringLiteral("\uFFFD")},          // a double-byte character cut in two
-        {"\x93\x31", QStringLiteral("\uFFFD" "1")},  // no trail byte: decoding goes on after it
-        {"\xA0z", QStringLiteral("\uFFFD" "z")},     // a byte the code page leaves undefined
+        {"\xB1\xB2", QStringLiteral("ｱｲ")},      // half-width katakana are single bytes
+        {"\x81\x40", QStringLiteral("\u3000")},  // the ideographic blank
+        {"\x93", QStringLiteral("\uFFFD")},      // a double-byte character cut in two
+        {"\x93\x31", QStringLiteral("\uFFFD"
+                                    "1")},  // no trail byte: decoding goes on after it
+        {"\xA0z", QStringLiteral("\uFFFD"
+                                 "z")},  // a byte the code page leaves undefined
     };
     for (const DecodeCase& c : cases)
         EXPECT_EQ(DecodeShiftJis(c.bytes), c.text) << std::string(c.bytes);
@@ -80,8 +82,7 @@ TEST_P(Message, IsWrittenAtTheClientCornerInTheWindowFont)
     MainForm->Client->setFixedSize(GetParam().client);
     ASSERT_EQ(MainForm->Client->size(), GetParam().client);
     ASSERT_TRUE(RunScriptFile("MSG=" + std::string(GetParam().value)));
-    const QImage expected =
-        WithMessage(Plain(0xFFFFFFFF), GetParam().at, GetParam().shown, kWhite);
+    const QImage expected = WithMessage(Plain(0xFFFFFFFF), GetParam().at, GetParam().shown, kWhite);
     EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), expected), 0);
     // The text itself shows: the message is more than its band.
     EXPECT_NE(DrawingBitmap->Image(), Plain(0xFFFFFFFF));

@@ -22,8 +22,9 @@ protected:
 
 TEST_F(ScriptPrint, EachPrintEndsAPageAndBeginsAnEmptyOne)
 {
-    ASSERT_TRUE(RunScriptFile("PRINTER=1\r\nPRINTER=1\r\nSTART\r\nPRINT\r\n"
-                              "PENPOS=20\r\nSTART\r\nPRINT=now\r\nPRINTER=0\r\n"));
+    ASSERT_TRUE(
+        RunScriptFile("PRINTER=1\r\nPRINTER=1\r\nSTART\r\nPRINT\r\n"
+                      "PENPOS=20\r\nSTART\r\nPRINT=now\r\nPRINTER=0\r\n"));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(recorder->opens, 1);
     // One page per run; the page begun by the last PRINT is discarded with print mode.

@@ -2,18 +2,18 @@
 // script's folder and never outside it, and names that cannot be written failing like any other
 // line.
 
-#include <QDir>
-#include <QDirIterator>
-#include <QImageReader>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QImageReader>
 #include <fstream>
 
 #include "document/FigureFiles.h"
+#include "document/SaveTarget.h"
 #include "fixtures/Hostile.h"
 #include "support/ProgramRun.h"
-#include "document/SaveTarget.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -45,15 +45,18 @@ TEST_F(SaveCommand, EveryTypeByItsExtensionBesideTheScript)
 {
     ASSERT_NE(QDir::currentPath(), dir.path());
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    ASSERT_TRUE(RunScriptFile("N1=100\r\nSTART\r\nSAVE=a.png\r\nSAVE=b.BMP\r\nSAVE=c.jpg\r\n"
-                              "SAVE=d.svg\r\nSAVE=e.pdf\r\nSAVE=sub/f.png\r\nSAVE=./sub//g.png\r\n"
-                              "PENPOS=77\r\n"));
+    ASSERT_TRUE(
+        RunScriptFile("N1=100\r\nSTART\r\nSAVE=a.png\r\nSAVE=b.BMP\r\nSAVE=c.jpg\r\n"
+                      "SAVE=d.svg\r\nSAVE=e.pdf\r\nSAVE=sub/f.png\r\nSAVE=./sub//g.png\r\n"
+                      "PENPOS=77\r\n"));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(SetForm1->PenPos->Position(), 77);
     const QImage picture = DrawingBitmap->Image();
     for (const char* name : {"a.png", "b.BMP", "sub/f.png", "sub/g.png"})
         EXPECT_EQ(DifferingPixels(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32),
-                                  picture), 0) << name;
+                                  picture),
+                  0)
+            << name;
     EXPECT_EQ(QImageReader(dir.filePath("c.jpg")).format(), "jpeg");
     EXPECT_EQ(QImage(dir.filePath("c.jpg")).size(), picture.size());
     EXPECT_TRUE(Head(dir.filePath("d.svg"), 200).contains("<svg"));
@@ -208,9 +211,9 @@ void PrintTo(const BadName& c, std::ostream* out) { *out << c.name; }
 TEST_P(SaveFailure, IsReportedEndsTheScriptAndWritesNothing)
 {
     const std::string_view line = GetParam().line;
-    const std::string script =
-        line.ends_with(".txt") ? HostileBytes(QString::fromUtf8(line.data(), line.size()))
-                               : std::string(line) + "\r\nPENPOS=77\r\n";
+    const std::string script = line.ends_with(".txt")
+                                   ? HostileBytes(QString::fromUtf8(line.data(), line.size()))
+                                   : std::string(line) + "\r\nPENPOS=77\r\n";
     ASSERT_FALSE(script.empty());
     const auto inside = Tree(dir.path());
     const auto around = Tree(outside.path());

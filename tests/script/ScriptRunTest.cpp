@@ -62,7 +62,8 @@ TEST_F(ScriptRun, ExampleDrawsBothFiguresWithTheirMessages)
         DifferingPixels(passes[0].after, WithMessage(Plain(kWhite), at, "first figure", kWhite)),
         0);
     EXPECT_EQ(DifferingPixels(passes[1].after,
-                              WithMessage(Plain(kPaleYellow), at, "second figure", 0xC0FFFF)), 0);
+                              WithMessage(Plain(kPaleYellow), at, "second figure", 0xC0FFFF)),
+              0);
 
     // 120 teeth, 45 rolling inside, the pen 30 from its centre: radii 45 to 105, red to blue.
     const QImage& first = passes[1].before;

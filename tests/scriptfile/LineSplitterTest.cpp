@@ -1,11 +1,10 @@
-#include "scriptfile/LineSplitter.h"
-
 #include <gtest/gtest.h>
-
-#include "scriptfile/ScriptLine.h"
 
 #include <string>
 #include <vector>
+
+#include "scriptfile/LineSplitter.h"
+#include "scriptfile/ScriptLine.h"
 
 using namespace std::string_literals;
 
@@ -58,8 +57,7 @@ TEST_P(Splitting, ByteByByte)
 INSTANTIATE_TEST_SUITE_P(
     Table, Splitting,
     testing::Values(
-        SplitRow{"EmptyData", "", {}},
-        SplitRow{"NoFinalLineEnd", "N1=5", {"N1=5"}},
+        SplitRow{"EmptyData", "", {}}, SplitRow{"NoFinalLineEnd", "N1=5", {"N1=5"}},
         SplitRow{"CarriageReturns", "A\rB\r", {"A", "B"}},
         SplitRow{"CrLf", "A\r\nB\r\n", {"A", "B"}},
         SplitRow{"LoneLineFeedsStayInLine", "A\nB\nC", {"A\nB\nC"}},
@@ -67,9 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"OnlyOneLineFeedBelongsToLineEnd", "A\r\n\nB", {"A", "\nB"}},
         SplitRow{"OtherByteAfterCarriageReturn", "A\rxB", {"A", "xB"}},
         SplitRow{"EmptyLines", "A\r\r\n\rB", {"A", "", "", "B"}},
-        SplitRow{"CtrlZInLine", "A\r\nB\x1A" "C\r\nD", {"A", "B"}},
-        SplitRow{"CtrlZAfterLineEnd", "A\r\n\x1A" "B", {"A"}},
-        SplitRow{"CtrlZFirst", "\x1A" "A\r\n", {}},
+        SplitRow{"CtrlZInLine",
+                 "A\r\nB\x1A"
+                 "C\r\nD",
+                 {"A", "B"}},
+        SplitRow{"CtrlZAfterLineEnd",
+                 "A\r\n\x1A"
+                 "B",
+                 {"A"}},
+        SplitRow{"CtrlZFirst",
+                 "\x1A"
+                 "A\r\n",
+                 {}},
         SplitRow{"NulBytesKept", "A\0B\r\n"s, {"A\0B"s}},
         SplitRow{"ByteOrderMarkKept", "\xEF\xBB\xBFN1=5\r\nN2=6", {"\xEF\xBB\xBFN1=5", "N2=6"}}),
     [](const testing::TestParamInfo<SplitRow>& info) { return std::string(info.param.name); });
@@ -142,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         LongRow{"NoValueMarkAtAll", Times(40, 'k') + Times(20, ' ') + "x" + Times(9, ' ') + "\r\n"},
         LongRow{"ValueAcrossTheBound", "MSG=" + Times(200, 'v') + "\r\n"},
         LongRow{"ValueThenBlanks", "N1=5" + Times(200, ' ') + "\r\n"},
-        LongRow{"ValueThenBlanksThenMore", "N1=5" + Times(50, ' ') + "x\r\n" +
-                                               "MSG=a" + Times(150, ' ') + "x\r\n"},
+        LongRow{"ValueThenBlanksThenMore",
+                "N1=5" + Times(50, ' ') + "x\r\n" + "MSG=a" + Times(150, ' ') + "x\r\n"},
         LongRow{"MarkAtTheStart", Times(30, ' ') + "=" + Times(30, 'v') + "\r\n"},
         LongRow{"Comment", "#" + Times(40, 'c') + "\r\nN2=6\r\n"},
         LongRow{"BlanksInsideTheValueWindow", "PENW=" + Times(120, ' ') + "3\r\n"},

@@ -1,10 +1,10 @@
-#include "scriptfile/LineWidthText.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#include "scriptfile/LineWidthText.h"
 
 namespace {
 
@@ -16,29 +16,27 @@ struct WidthRow {
 
 class LineWidthText : public testing::TestWithParam<WidthRow> {};
 
-TEST_P(LineWidthText, IsWrittenWithTwoDecimals) { EXPECT_EQ(FormatLineWidth(GetParam().value), GetParam().text); }
+TEST_P(LineWidthText, IsWrittenWithTwoDecimals)
+{
+    EXPECT_EQ(FormatLineWidth(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineWidthText,
     testing::Values(
-        WidthRow{"OneDecimal", 1.5, "1.50"},
-        WidthRow{"Whole", 2, "2.00"},
-        WidthRow{"HalfRoundsUp", 0.125, "0.13"},
-        WidthRow{"RoundsUp", 1.257, "1.26"},
+        WidthRow{"OneDecimal", 1.5, "1.50"}, WidthRow{"Whole", 2, "2.00"},
+        WidthRow{"HalfRoundsUp", 0.125, "0.13"}, WidthRow{"RoundsUp", 1.257, "1.26"},
         // The double of 1.005 lies just below it.
-        WidthRow{"JustBelowHalf", 1.005, "1.00"},
-        WidthRow{"Negative", -1.5, "-1.50"},
+        WidthRow{"JustBelowHalf", 1.005, "1.00"}, WidthRow{"Negative", -1.5, "-1.50"},
         WidthRow{"NegativeKeepsSignAtThousandth", -0.001, "-0.00"},
         WidthRow{"NegativeLosesSignBelowThousandth", -0.0001, "0.00"},
-        WidthRow{"NegativeRoundsAwayFromZero", -0.005, "-0.01"},
-        WidthRow{"Zero", 0, "0.00"},
-        WidthRow{"NegativeZero", -0.0, "0.00"},
-        WidthRow{"SmallRoundsUp", 0.005, "0.01"},
-        WidthRow{"SmallRoundsDown", 0.0049, "0.00"},
-        WidthRow{"Tiny", 1e-300, "0.00"},
+        WidthRow{"NegativeRoundsAwayFromZero", -0.005, "-0.01"}, WidthRow{"Zero", 0, "0.00"},
+        WidthRow{"NegativeZero", -0.0, "0.00"}, WidthRow{"SmallRoundsUp", 0.005, "0.01"},
+        WidthRow{"SmallRoundsDown", 0.0049, "0.00"}, WidthRow{"Tiny", 1e-300, "0.00"},
         WidthRow{"CarryIntoNewDigit", 99.995, "100.00"},
         WidthRow{"EighteenIntegerDigits", 999999999999999872.0, "999999999999999872.00"},
-        // 1000000000000000.125 is a tie at 18 digits: to even first, so the second rounding sees no 5.
+        // 1000000000000000.125 is a tie at 18 digits: to even first, so the second rounding sees
+        // no 5.
         WidthRow{"TieAtEighteenDigitsToEven", 1000000000000000.125, "1000000000000000.12"},
         WidthRow{"ExponentForm", 1e20, "1E20"},
         WidthRow{"ExponentFormAtNineteenDigits", 1e18, "1E18"},

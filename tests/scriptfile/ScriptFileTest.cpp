@@ -1,7 +1,5 @@
-#include "scriptfile/ScriptFile.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/PeakMemory.h"
+#include "scriptfile/ScriptFile.h"
 #include "scriptfile/ScriptLine.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -57,7 +56,9 @@ protected:
 TEST_F(ScriptFileTest, ReadsLinesUpToCtrlZ)
 {
     ScriptFile file;
-    ASSERT_TRUE(file.Open(Write("a.txt", "N1=120\r\nN2=45\rSTART\r\n\x1A" "EXIT\r\n")));
+    ASSERT_TRUE(file.Open(Write("a.txt",
+                                "N1=120\r\nN2=45\rSTART\r\n\x1A"
+                                "EXIT\r\n")));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"N1=120", "N2=45", "START"}));
     file.Close();
@@ -180,7 +181,8 @@ TEST_F(ScriptFileTest, ReadErrorIsReportedWithThePath)
         file.AtEnd();
         ADD_FAILURE() << "no error";
     } catch (const ScriptFileError& error) {
-        EXPECT_NE(std::string(error.what()).find("/proc/self/mem"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("/proc/self/mem"), std::string::npos)
+            << error.what();
     }
 }
 

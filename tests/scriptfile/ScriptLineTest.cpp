@@ -1,8 +1,8 @@
-#include "scriptfile/ScriptLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "scriptfile/ScriptLine.h"
 
 using namespace std::string_literals;
 
@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"IndentedHashIsCommand", "  #N1=5", LineForm::Command, "#N1", "5", true},
         LineRow{"BlanksAreNotEmpty", "   ", LineForm::Command, "", "", false},
         LineRow{"ExitTrimmed", " EXIT ", LineForm::End, "", "", false},
-        LineRow{"ExitTrimmedOfControlBytes", "\0\t\x1F" "EXIT\r\n"s, LineForm::End, "", "", false},
+        LineRow{"ExitTrimmedOfControlBytes",
+                "\0\t\x1F"
+                "EXIT\r\n"s,
+                LineForm::End, "", "", false},
         LineRow{"LowerExitIsCommand", "exit", LineForm::Command, "EXIT", "", false},
         LineRow{"ExitWithValueIsCommand", "EXIT=1", LineForm::Command, "EXIT", "1", true},
         LineRow{"StartWithoutValue", "  Start", LineForm::Command, "START", "", false},
@@ -51,15 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"SplitAtFirstMark", "msg=a=B", LineForm::Command, "MSG", "a=B", true},
         LineRow{"ValueKeepsCase", "limit=auto", LineForm::Command, "LIMIT", "auto", true},
         LineRow{"ValueTrimmedAtLineEnd", "MSG=a b \t", LineForm::Command, "MSG", "a b", true},
-        LineRow{"ValueCutAfter100Bytes", "MSG=" + kLongValue, LineForm::Command, "MSG", kLongValue.substr(0, 100), true},
-        LineRow{"ValueOf100BytesKept", "MSG=" + kLongValue.substr(0, 100), LineForm::Command, "MSG", kLongValue.substr(0, 100), true},
-        LineRow{"LineFeedStaysInValue", "N1=120\nN2=45", LineForm::Command, "N1", "120\nN2=45", true},
-        // Only ASCII letters are upper-cased, byte by byte, even the second byte of a Shift-JIS pair.
-        LineRow{"UpperCasingKeepsOtherBytes", "\xE4x\x82\x61\xFF=v", LineForm::Command, "\xE4X\x82\x41\xFF", "v", true},
+        LineRow{"ValueCutAfter100Bytes", "MSG=" + kLongValue, LineForm::Command, "MSG",
+                kLongValue.substr(0, 100), true},
+        LineRow{"ValueOf100BytesKept", "MSG=" + kLongValue.substr(0, 100), LineForm::Command, "MSG",
+                kLongValue.substr(0, 100), true},
+        LineRow{"LineFeedStaysInValue", "N1=120\nN2=45", LineForm::Command, "N1", "120\nN2=45",
+                true},
+        // Only ASCII letters are upper-cased, byte by byte, even the second byte of a Shift-JIS
+        // pair.
+        LineRow{"UpperCasingKeepsOtherBytes", "\xE4x\x82\x61\xFF=v", LineForm::Command,
+                "\xE4X\x82\x41\xFF", "v", true},
         // The Shift-JIS ideographic blank and DEL are no blanks.
-        LineRow{"IdeographicBlankNotTrimmed", "\x81\x40n1=5\x81\x40", LineForm::Command, "\x81\x40N1", "5\x81\x40", true},
+        LineRow{"IdeographicBlankNotTrimmed", "\x81\x40n1=5\x81\x40", LineForm::Command,
+                "\x81\x40N1", "5\x81\x40", true},
         LineRow{"DeleteNotTrimmed", "\x7FN1=5\x7F", LineForm::Command, "\x7FN1", "5\x7F", true},
-        LineRow{"ByteOrderMarkStaysInKey", "\xEF\xBB\xBFN1=5", LineForm::Command, "\xEF\xBB\xBFN1", "5", true}),
+        LineRow{"ByteOrderMarkStaysInKey", "\xEF\xBB\xBFN1=5", LineForm::Command, "\xEF\xBB\xBFN1",
+                "5", true}),
     [](const testing::TestParamInfo<LineRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <functional>
 
+#include "engine/Hooks.h"
 #include "platform/graphics/Damage.h"
 #include "platform/threads/HandOff.h"
-#include "engine/Hooks.h"
 
 class InsideARefresh {
 public:

@@ -3,11 +3,12 @@
 // The processes of the built program a test started with a given argument, found through /proc,
 // since the program starts them detached.
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
 #include <csignal>
-#include <sys/types.h>
 #include <vector>
 
 inline std::vector<pid_t> ProgramsWith(const QString& argument)

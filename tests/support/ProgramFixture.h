@@ -8,15 +8,15 @@
 #include <QString>
 #include <vector>
 
-#include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
 #include "EventLoop.h"
 #include "document/History.h"
-#include "ui/Main.h"
-#include "print/PrintMode.h"
-#include "ui/Set1.h"
+#include "engine/DrawState.h"
 #include "engine/Thread.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/ToolkitTranslations.h"
+#include "print/PrintMode.h"
+#include "ui/Main.h"
+#include "ui/Set1.h"
 #include "ui/version.h"
 
 struct RecordedError {

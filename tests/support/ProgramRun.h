@@ -5,13 +5,14 @@
 // test's own worker and Qt's threads are running, and after a fork the thread sanitizer would
 // allow no new thread in this process.
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QFile>
 #include <QImage>
 #include <QStringList>
 #include <csignal>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "EventLoop.h"

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/widgets/Controls.h"
 #include "DifferingPixels.h"
-#include "engine/Hooks.h"
-#include "engine/Pictures.h"
 #include "PrinterRecorder.h"
 #include "ProgramFixture.h"
+#include "engine/Hooks.h"
+#include "engine/Pictures.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/widgets/Controls.h"
 #include "script/Script.h"
 
 struct Pass {

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "engine/Geometry.h"
-#include "platform/threads/HandOff.h"
 #include "engine/Hooks.h"
 #include "engine/Pictures.h"
+#include "platform/threads/HandOff.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -302,7 +302,8 @@ TEST_F(ControlWindow, HandlerFailuresAreReportedAndTheProgramGoesOn)
     SetForm1->Hasu1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, QStringLiteral("不正な浮動小数点数演算命令."));
-    EXPECT_EQ(errors[0].title, QStringLiteral("test_ui"));  // the executable name, first letter as it is
+    EXPECT_EQ(errors[0].title,
+              QStringLiteral("test_ui"));  // the executable name, first letter as it is
     EXPECT_EQ(DrawState.FixedTeeth, 182);  // the handler ran up to the failing reset
 
     SetForm1->Edit4->clear();

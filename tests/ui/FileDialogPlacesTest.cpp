@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <optional>
 
-#include "ui/FileDialogs.h"
 #include "support/ProgramFixture.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 

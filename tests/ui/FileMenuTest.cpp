@@ -13,18 +13,19 @@
 #include <optional>
 
 #include "document/FigureFiles.h"
-#include "ui/FileMenu.h"
+#include "document/SettingsScript.h"
 #include "support/InsideARefresh.h"
 #include "support/Processes.h"
 #include "support/ScriptFixture.h"
-#include "document/SettingsScript.h"
+#include "ui/FileMenu.h"
 
 namespace {
 
 // Answers the file dialog once it is open and `ready` says so: chooses the name, or cancels for
 // none. Checked from a timer that may fire anywhere, inside a segment's refresh too, so nothing
 // here waits.
-void AnswerFileDialog(const QString& path, const std::function<bool()>& ready = [] { return true; })
+void AnswerFileDialog(
+    const QString& path, const std::function<bool()>& ready = [] { return true; })
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [=] {
@@ -58,9 +59,8 @@ protected:
     // Waits until a program started with the argument shows itself, then ends it.
     bool StartedWith(const QString& argument, const QString& mark = {})
     {
-        const bool shown = RunEventsUntil([&] {
-            return mark.isEmpty() ? !ProgramsWith(argument).empty() : QFile::exists(mark);
-        });
+        const bool shown = RunEventsUntil(
+            [&] { return mark.isEmpty() ? !ProgramsWith(argument).empty() : QFile::exists(mark); });
         EndPrograms(argument);
         return shown;
     }
@@ -89,9 +89,9 @@ TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePictureFromEitherWindow
     QStringList captions;
     for (const QAction* item : MainForm->N1->actions())
         captions << (item->isSeparator() ? QString("-") : item->text());
-    EXPECT_EQ(captions, QStringList({"画像を保存…", "ベクター形式で書き出す…",
-                                     "設定をスクリプトとして保存…", "この絵をスクリプトとして保存…",
-                                     "スクリプトを開く…", "-", "終了"}));
+    EXPECT_EQ(captions,
+              QStringList({"画像を保存…", "ベクター形式で書き出す…", "設定をスクリプトとして保存…",
+                           "この絵をスクリプトとして保存…", "スクリプトを開く…", "-", "終了"}));
 
     for (QWidget* window : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(SetForm1)}) {
         window->activateWindow();
@@ -133,7 +133,8 @@ TEST_P(MenuItem, WritesTheChosenFile)
     const QByteArray bytes = Contents(written);
     if (IsPictureName(written)) {
         EXPECT_EQ(DifferingPixels(QImage(written).convertToFormat(QImage::Format_RGB32),
-                                  DrawingBitmap->Image()), 0);
+                                  DrawingBitmap->Image()),
+                  0);
     } else if (IsVectorName(written)) {
         EXPECT_TRUE(bytes.startsWith("%PDF-") || bytes.contains("<svg")) << item.written;
     } else {

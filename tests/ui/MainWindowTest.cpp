@@ -2,7 +2,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -74,8 +73,8 @@ TEST(ProgramEnd, CtrlQEndsTheProgram)
             MainForm->show();
             MainForm->activateWindow();
             if (!QTest::qWaitForWindowActive(MainForm)) std::_Exit(2);
-            QTimer::singleShot(
-                0, [] { QTest::keyClick(MainForm, Qt::Key_Q, Qt::ControlModifier); });
+            QTimer::singleShot(0,
+                               [] { QTest::keyClick(MainForm, Qt::Key_Q, Qt::ControlModifier); });
             QTimer::singleShot(5000, [] {
                 std::fprintf(stderr, "still running\n");
                 std::_Exit(3);
@@ -92,8 +91,8 @@ TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            auto recorder = std::make_unique<platform::PrinterRecorder>(
-                platform::PageMetrics{4800, 6600, 600});
+            auto recorder =
+                std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4800, 6600, 600});
             EndRecorder = recorder.get();
             print::UsePrinter(std::make_unique<platform::Printer>(std::move(recorder)));
             std::at_quick_exit(ReportPrintedPages);
@@ -112,7 +111,8 @@ TEST(ProgramEnd, QuittingWhileDrawingPrintsThePageAndExitsWithZero)
             QApplication::exec();
             EndProgram();
         },
-        ::testing::ExitedWithCode(0), "drawing=1.*printed 1 page\\(s\\) with [1-9][0-9]* line\\(s\\)");
+        ::testing::ExitedWithCode(0),
+        "drawing=1.*printed 1 page\\(s\\) with [1-9][0-9]* line\\(s\\)");
 }
 
 }  // namespace

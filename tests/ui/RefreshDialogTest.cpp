@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/threads/HandOff.h"
 #include "engine/Hooks.h"
+#include "platform/threads/HandOff.h"
 #include "print/PrintMode.h"
 #include "support/PrinterRecorder.h"
 #include "support/ProgramFixture.h"

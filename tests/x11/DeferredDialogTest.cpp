@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "WindowFixture.h"
 #include "support/InsideARefresh.h"
 #include "support/PrinterRecorder.h"
-#include "WindowFixture.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        auto device = std::make_unique<platform::PrinterRecorder>(
-            platform::PageMetrics{4961, 7016, 600});
+        auto device =
+            std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4961, 7016, 600});
         printer = device.get();
         print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
         // A run that outlasts the test, one refresh a segment.
@@ -73,7 +73,6 @@ protected:
 
     platform::PrinterRecorder* printer = nullptr;
 };
-
 
 void WithGradation()
 {

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "WindowFixture.h"
 #include "document/FigureFiles.h"
 #include "document/HistoryScript.h"
 #include "document/SettingsScript.h"
-#include "WindowFixture.h"
 
 namespace {
 

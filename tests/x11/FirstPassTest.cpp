@@ -1,16 +1,16 @@
 // The real program on the X server: what a script's first pass draws is on the screen at once.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
-#include <sys/wait.h>
 
-#include "support/EventLoop.h"
 #include "XServer.h"
+#include "support/EventLoop.h"
 
 namespace {
 

@@ -18,19 +18,32 @@ struct Control {
 std::vector<Control> DesignedTabOrder()
 {
     TSetForm1* f = SetForm1;
-    return {{"ScrollBar1", f->ScrollBar1},   {"DrawFlag1", f->DrawFlag1},
-            {"Hasu1", f->Hasu1},             {"Hasu2", f->Hasu2},
-            {"Internal", f->Internal},       {"Edit1", f->Edit1},
-            {"Edit2", f->Edit2},             {"PenPos", f->PenPos},
-            {"Edit3", f->Edit3},             {"DrawRange", f->DrawRange},
-            {"StartAngle1", f->StartAngle1}, {"StartAngle2", f->StartAngle2},
-            {"StartBtn", f->StartBtn},       {"StopBtn", f->StopBtn},
-            {"Angle1", f->Angle1},           {"Angle2", f->Angle2},
-            {"SpeedT", f->SpeedT},           {"Panel1", f->Panel1},
-            {"Panel2", f->Panel2},           {"GradModeList", f->GradModeList},
-            {"Panel3", f->Panel3},           {"ClearBtn", f->ClearBtn},
-            {"Edit4", f->Edit4},             {"Button1", f->Button1},
-            {"PrintCB", f->PrintCB},         {"Button2", f->Button2},
+    return {{"ScrollBar1", f->ScrollBar1},
+            {"DrawFlag1", f->DrawFlag1},
+            {"Hasu1", f->Hasu1},
+            {"Hasu2", f->Hasu2},
+            {"Internal", f->Internal},
+            {"Edit1", f->Edit1},
+            {"Edit2", f->Edit2},
+            {"PenPos", f->PenPos},
+            {"Edit3", f->Edit3},
+            {"DrawRange", f->DrawRange},
+            {"StartAngle1", f->StartAngle1},
+            {"StartAngle2", f->StartAngle2},
+            {"StartBtn", f->StartBtn},
+            {"StopBtn", f->StopBtn},
+            {"Angle1", f->Angle1},
+            {"Angle2", f->Angle2},
+            {"SpeedT", f->SpeedT},
+            {"Panel1", f->Panel1},
+            {"Panel2", f->Panel2},
+            {"GradModeList", f->GradModeList},
+            {"Panel3", f->Panel3},
+            {"ClearBtn", f->ClearBtn},
+            {"Edit4", f->Edit4},
+            {"Button1", f->Button1},
+            {"PrintCB", f->PrintCB},
+            {"Button2", f->Button2},
             {"AutoLimit", f->AutoLimit}};
 }
 
@@ -77,12 +90,10 @@ TEST_F(Keyboard, ScrollBarKeysMoveAsDesigned)
         const char* key;  // the X key name
         int (*expected)(const QScrollBar* bar, int from);
     };
-    const Bar bars[] = {{"ScrollBar1", SetForm1->ScrollBar1, 15},
-                        {"Hasu1", SetForm1->Hasu1, 150},
-                        {"Hasu2", SetForm1->Hasu2, 150},
-                        {"PenPos", SetForm1->PenPos, 150},
-                        {"StartAngle1", SetForm1->StartAngle1, 0},
-                        {"StartAngle2", SetForm1->StartAngle2, 0}};
+    const Bar bars[] = {
+        {"ScrollBar1", SetForm1->ScrollBar1, 15},  {"Hasu1", SetForm1->Hasu1, 150},
+        {"Hasu2", SetForm1->Hasu2, 150},           {"PenPos", SetForm1->PenPos, 150},
+        {"StartAngle1", SetForm1->StartAngle1, 0}, {"StartAngle2", SetForm1->StartAngle2, 0}};
     const Move moves[] = {
         {"Home", [](const QScrollBar* bar, int) { return bar->minimum(); }},
         {"End", [](const QScrollBar* bar, int) { return bar->maximum(); }},

@@ -2,15 +2,16 @@
 // runs in a new program whose windows open in cascade with this one's, and a PNG without a
 // script, given on the command line as a file manager does, is refused with a message box.
 
+#include <sys/wait.h>
+
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <csignal>
-#include <sys/wait.h>
 
-#include "ui/FileMenu.h"
-#include "support/Processes.h"
 #include "WindowFixture.h"
+#include "support/Processes.h"
+#include "ui/FileMenu.h"
 
 namespace {
 
@@ -33,10 +34,12 @@ protected:
     static std::uint32_t FramedWindow(pid_t pid, const QString& title)
     {
         std::uint32_t window = 0;
-        RunEventsUntil([&] {
-            window = x11::FindWindow(pid, title);
-            return window && x11::Property32(window, "_NET_FRAME_EXTENTS").size() == 4;
-        }, 10000);
+        RunEventsUntil(
+            [&] {
+                window = x11::FindWindow(pid, title);
+                return window && x11::Property32(window, "_NET_FRAME_EXTENTS").size() == 4;
+            },
+            10000);
         return window;
     }
 

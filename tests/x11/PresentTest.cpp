@@ -2,14 +2,14 @@
 // after a figure, after a resize in the middle of one, after the window was covered and
 // uncovered; with the refresh put straight onto the window and with Qt's paint.
 
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 
-#include "engine/Pictures.h"
 #include "WindowFixture.h"
+#include "engine/Pictures.h"
 
 namespace {
 
@@ -36,10 +36,9 @@ int PixelsDifferingOnScreen()
     int differing = 0;
     for (int y = inView.top(); y <= inView.bottom(); ++y)
         for (int x = inView.left(); x <= inView.right(); ++x)
-            differing += (window.pixel(x, y) ^ shown.pixel(x - picture.x(), y - picture.y())) &
-                                 0xFFFFFF
-                             ? 1
-                             : 0;
+            differing +=
+                (window.pixel(x, y) ^ shown.pixel(x - picture.x(), y - picture.y())) & 0xFFFFFF ? 1
+                                                                                                : 0;
     return differing;
 }
 

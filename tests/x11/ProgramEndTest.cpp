@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/DrawState.h"
-#include "platform/widgets/ErrorBox.h"
-#include "engine/Hooks.h"
-#include "ui/Main.h"
-#include "print/PrintMode.h"
-#include "ui/Set1.h"
-#include "engine/Thread.h"
 #include "XServer.h"
+#include "engine/DrawState.h"
+#include "engine/Hooks.h"
+#include "engine/Thread.h"
+#include "platform/widgets/ErrorBox.h"
+#include "print/PrintMode.h"
+#include "ui/Main.h"
+#include "ui/Set1.h"
 #include "ui/version.h"
 
 namespace {

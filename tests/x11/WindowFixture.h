@@ -8,9 +8,9 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
+#include "XServer.h"
 #include "platform/widgets/Controls.h"
 #include "support/ProgramFixture.h"
-#include "XServer.h"
 
 class WindowFixture : public ProgramFixture {
 protected:

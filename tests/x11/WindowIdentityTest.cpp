@@ -36,7 +36,8 @@ TEST_F(WindowIdentity, WindowsCarryTheProgramsIconAndTheDesktopEntrysId)
         ASSERT_FALSE(icon.isNull());
         // The fixed gear's red ring at the top, on the white face.
         const QColor ring = icon.pixelColor(32, 5), face = icon.pixelColor(32, 10);
-        EXPECT_TRUE(ring.red() > 200 && ring.green() < 80 && ring.blue() < 80) << ring.name().toStdString();
+        EXPECT_TRUE(ring.red() > 200 && ring.green() < 80 && ring.blue() < 80)
+            << ring.name().toStdString();
         EXPECT_EQ(face, Qt::white);
     }
 }

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/ScratchConfig.h"
 #include "XServer.h"
+#include "support/ScratchConfig.h"
 
 int main(int argc, char** argv)
 {

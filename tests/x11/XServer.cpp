@@ -1,21 +1,21 @@
 #include "XServer.h"
 
-#include <QFile>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QFile>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace x11 {
 namespace {
@@ -71,10 +71,7 @@ xcb_connection_t* Connection()
     return connection;
 }
 
-xcb_window_t Root()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
-}
+xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
 
 xcb_atom_t Atom(const char* name)
 {
@@ -94,10 +91,7 @@ PropertyReply Property(xcb_window_t window, const char* name)
     return PropertyReply(xcb_get_property_reply(Connection(), cookie, nullptr), &free);
 }
 
-bool ManagerRunning()
-{
-    return !Property32(Root(), "_NET_SUPPORTING_WM_CHECK").empty();
-}
+bool ManagerRunning() { return !Property32(Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }
 
 QString Utf8Property(xcb_window_t window, const char* name)
 {

@@ -6,13 +6,14 @@
 // with the test process if it crashes. Also the few X requests the tests make of their own:
 // finding a program's window, reading a property, taking a window's picture, real input.
 
+#include <sys/types.h>
+
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace x11 {

@@ -65,14 +65,8 @@ void Canvas::SetPenWidth(int width)
     ApplyPen();
 }
 
-void Canvas::SetBrushColor(Color color)
-{
-    brushColor_ = color;
-}
-void Canvas::SetBrushStyle(BrushStyle style)
-{
-    brushStyle_ = style;
-}
+void Canvas::SetBrushColor(Color color) { brushColor_ = color; }
+void Canvas::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
 void Canvas::SetFont(const QFont& font)
 {
     QFont aliased = font;
@@ -80,10 +74,7 @@ void Canvas::SetFont(const QFont& font)
     painter_.setFont(aliased);
 }
 
-platform::Damage Canvas::TakeDamage()
-{
-    return std::exchange(damage_, platform::Damage());
-}
+platform::Damage Canvas::TakeDamage() { return std::exchange(damage_, platform::Damage()); }
 
 void Canvas::AddDamage(const QRect& box)
 {

@@ -175,9 +175,8 @@ std::vector<QRect> OutlineCover(const QRect& box)
     if (box.isEmpty()) return {};
     std::vector<Offset> points = KnownQuadrant(box.width() - 1, box.height() - 1);
     // Along the arc, from its top to its side.
-    std::sort(points.begin(), points.end(), [](const Offset& a, const Offset& b) {
-        return a.u != b.u ? a.u < b.u : a.v > b.v;
-    });
+    std::sort(points.begin(), points.end(),
+              [](const Offset& a, const Offset& b) { return a.u != b.u ? a.u < b.u : a.v > b.v; });
     const long long cx2 = DoubledCentre(box.left(), box.width());
     const long long cy2 = DoubledCentre(box.top(), box.height());
     const std::size_t runs = std::min(kRunsPerQuadrant, points.size());

@@ -61,7 +61,8 @@ public:
         maxPoints = std::max<std::size_t>(maxPoints, 2);  // a piece is one segment at least
         ForEachPolyline([&](Color color, int width, std::span<const QPoint> points) {
             for (std::size_t begin = 0; begin + 1 < points.size(); begin += maxPoints - 1)
-                visit(color, width, points.subspan(begin, std::min(maxPoints, points.size() - begin)));
+                visit(color, width,
+                      points.subspan(begin, std::min(maxPoints, points.size() - begin)));
         });
     }
 

@@ -20,11 +20,12 @@ void PlayPage(QPainter& painter, const Page& page)
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Wide pens join round, so a polyline inks what its segments with round ends would, and so
     // do pieces that meet at a point.
-    page.ForEachPolylinePiece(
-        StrokeList::kPaintedPiece, [&painter](Color color, int width, std::span<const QPoint> points) {
-            painter.setPen(MakePen(color, width));
-            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        });
+    page.ForEachPolylinePiece(StrokeList::kPaintedPiece,
+                              [&painter](Color color, int width, std::span<const QPoint> points) {
+                                  painter.setPen(MakePen(color, width));
+                                  painter.drawPolyline(points.data(),
+                                                       static_cast<int>(points.size()));
+                              });
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #include "platform/threads/HandOff.h"
 
+#include <emmintrin.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
 #include <chrono>
-#include <emmintrin.h>
 
 namespace platform {
 namespace {

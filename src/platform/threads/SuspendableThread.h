@@ -40,7 +40,8 @@ private:
 
     std::atomic<bool> suspended_{true};
     std::atomic<bool> lowPriority_{false};
-    std::atomic<bool> terminated_{false};  // nothing sets it: the worker lives as long as the process
+    // Nothing sets it: the worker lives as long as the process.
+    std::atomic<bool> terminated_{false};
     std::mutex mutex_;
     std::condition_variable resumed_;
 };

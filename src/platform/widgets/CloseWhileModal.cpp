@@ -1,5 +1,7 @@
 #include "platform/widgets/CloseWhileModal.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace platform {
 namespace {

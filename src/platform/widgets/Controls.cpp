@@ -1,13 +1,13 @@
 #include "platform/widgets/Controls.h"
 
 #include <QAbstractItemDelegate>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -52,8 +52,8 @@ public:
                const QModelIndex& index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
-                                                                     : QPalette::Base));
+        painter->fillRect(option.rect,
+                          option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
@@ -156,7 +156,8 @@ void ScrollBar::SetPosition(int position)
     if (OnChange) OnChange();
 }
 
-CheckBox::CheckBox(const QString& caption, QWidget* parent, bool checked) : QCheckBox(caption, parent)
+CheckBox::CheckBox(const QString& caption, QWidget* parent, bool checked)
+    : QCheckBox(caption, parent)
 {
     setChecked(checked);
     connect(this, &QCheckBox::clicked, this, [this] { RunUserHandler(OnClick); });
@@ -220,8 +221,8 @@ void ListBox::paintEvent(QPaintEvent*)
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const QRect row(field.left(), field.center().y() - kListRowHeight / 2 + 1, field.width(),
                     kListRowHeight);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::Text));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     DrawRowText(painter, row, currentText());
 }
 

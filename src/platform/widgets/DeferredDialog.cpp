@@ -9,8 +9,7 @@
 
 namespace platform {
 
-void OpenWhenFree(const void* asker, std::function<bool()> stillWanted,
-                  std::function<void()> open)
+void OpenWhenFree(const void* asker, std::function<bool()> stillWanted, std::function<void()> open)
 {
     Q_ASSERT(QThread::currentThread() == qApp->thread());
     static std::set<const void*> waiting;

@@ -14,8 +14,7 @@ namespace platform {
 
 // Window thread only. Runs `open` once the worker is free, if `stillWanted` (when given) holds
 // then. While a request of `asker` waits, another of the same asker is dropped.
-void OpenWhenFree(const void* asker, std::function<bool()> stillWanted,
-                  std::function<void()> open);
+void OpenWhenFree(const void* asker, std::function<bool()> stillWanted, std::function<void()> open);
 
 // True while the control can still be clicked: shown and enabled.
 bool Clickable(const QWidget* control);
