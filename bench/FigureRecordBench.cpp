@@ -46,7 +46,8 @@ void BM_RecordMillionSegments(benchmark::State& state)
         segments = record.SegmentCount();
     }
     state.counters["segments"] = static_cast<double>(segments);
-    state.counters["bytes_per_segment"] = static_cast<double>(bytes) / segments;
+    state.counters["bytes_per_segment"] =
+        static_cast<double>(bytes) / static_cast<double>(segments);
     state.counters["MB"] = static_cast<double>(bytes) / (1024 * 1024);
     state.counters["ratio_to_32MB"] = static_cast<double>(bytes) / kLimitBytes;
 }

@@ -65,7 +65,7 @@ void BM_SegmentsOfLongerRuns(benchmark::State& state)
         state.PauseTiming();
         UseMainWindow();
         SetUpFigure(5);
-        DrawState.DrawLimit = TurnsToRadians(60.0 * state.range(0));
+        DrawState.DrawLimit = TurnsToRadians(60.0 * static_cast<double>(state.range(0)));
         const long before = ResidentKilobytes();
         state.ResumeTiming();
         segments = DrawWholeFigure();
@@ -73,7 +73,7 @@ void BM_SegmentsOfLongerRuns(benchmark::State& state)
     }
     state.counters["per_segment"] = benchmark::Counter(
         segments, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["resident_kB_added"] = grown;
+    state.counters["resident_kB_added"] = static_cast<double>(grown);
 }
 BENCHMARK(BM_SegmentsOfLongerRuns)
     ->Arg(1)

@@ -66,8 +66,11 @@ void Obey(std::string_view bytes, ScriptTrust trust)
 }  // namespace
 
 // Qt keeps the font database that fontconfig hands it for the whole process, through pointers
-// the leak checker does not see.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// the leak checker does not see. The leak checker looks the function up by this name.
+extern "C" const char* __lsan_default_suppressions()  // NOLINT(bugprone-reserved-identifier)
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -18,7 +18,8 @@ public:
     // The colour's index, or -1 once there would be more than 256.
     int Of(QRgb color)
     {
-        std::size_t slot = (color * 2654435761u) % kSlots;
+        // Multiplicative hashing: the product is meant to wrap at 32 bits.
+        std::size_t slot = static_cast<std::uint32_t>(color * 2654435761u) % kSlots;
         while (used_[slot] && keys_[slot] != color) slot = (slot + 1) % kSlots;
         if (used_[slot]) return values_[slot];
         if (count_ == 256) return -1;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 constexpr std::size_t kMaxKeywordBytes = 79;
-constexpr std::size_t kStreamBufferBytes = 64 * 1024;
+constexpr std::size_t kStreamBufferBytes = std::size_t{64} * 1024;
 constexpr char kCompressed = 1;
 constexpr char kDeflate = 0;
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 // The system's reason follows in its own words (in the C library's language).
 std::string Describe(const char* what, const std::string& path, int error)

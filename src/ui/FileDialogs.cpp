@@ -29,7 +29,7 @@ bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 QString StartFolder(const FileDialogKind& kind)
 {
     const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    const QString last = settings.value(kFoldersGroup + kind.folderKey).toString();
+    QString last = settings.value(kFoldersGroup + kind.folderKey).toString();
     if (IsFolder(last)) return last;
     const QString first = QStandardPaths::writableLocation(kind.firstFolder);
     return IsFolder(first) ? first : QDir::homePath();
@@ -85,8 +85,7 @@ QString Ask(QWidget* parent, const FileDialogKind& kind)
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         const QString selected = dialog.selectedFiles().constFirst();
-        const QString file =
-            saving ? WithChosenType(selected, dialog.selectedNameFilter()) : selected;
+        QString file = saving ? WithChosenType(selected, dialog.selectedNameFilter()) : selected;
         if (file != selected && QFileInfo::exists(file) &&
             !ConfirmReplace(parent, kind.caption, file)) {
             dialog.selectFile(selected);  // back to the dialog, with the name as typed

@@ -29,7 +29,7 @@ protected:
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::white);
         picture.setText(kScriptKey, QString::fromLatin1(script));
-        const QString path = dir.filePath("received.png");
+        QString path = dir.filePath("received.png");
         EXPECT_TRUE(picture.save(path));
         return path;
     }

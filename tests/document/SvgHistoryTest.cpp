@@ -11,7 +11,7 @@ namespace {
 
 // The reader's bound made small, so that the tests stay quick under the sanitizers; the program
 // reads with kMaxEmbeddedScriptBytes.
-constexpr std::size_t kBound = 64 * 1024;
+constexpr std::size_t kBound = std::size_t{64} * 1024;
 
 TEST(SvgHistory, TheLargestHistoryReadsBackAsBase64)
 {

@@ -21,6 +21,7 @@ struct DamageCase {
 std::vector<QRect> Chain(int segments)
 {
     std::vector<QRect> boxes;
+    boxes.reserve(std::size_t(segments));
     for (int i = 0; i < segments; ++i) boxes.push_back(QRect(100 + 4 * i, 100 + i * i / 8, 5, 3));
     return boxes;
 }

@@ -298,17 +298,17 @@ TEST(WidePen, KeepsItsThicknessAndRoundEndsMirrorAboutTheAxis)
                 switch (axis) {
                 case Axis::Horizontal:
                     mirrored = Mapped(stroke, [m](int x, int y) { return std::pair(x, m - y); });
-                    for (int y = 0; y < 64; ++y) thickness += stroke.count({32, y});
+                    for (int y = 0; y < 64; ++y) thickness += int(stroke.count({32, y}));
                     EXPECT_EQ(thickness, width);
                     break;
                 case Axis::Vertical:
                     mirrored = Mapped(stroke, [m](int x, int y) { return std::pair(m - x, y); });
-                    for (int x = 0; x < 64; ++x) thickness += stroke.count({x, 32});
+                    for (int x = 0; x < 64; ++x) thickness += int(stroke.count({x, 32}));
                     EXPECT_EQ(thickness, width);
                     break;
                 case Axis::Diagonal:
                     mirrored = Mapped(stroke, [](int x, int y) { return std::pair(y, x); });
-                    for (int y = 0; y < 64; ++y) thickness += stroke.count({30, y});
+                    for (int y = 0; y < 64; ++y) thickness += int(stroke.count({30, y}));
                     EXPECT_NEAR(thickness, width * std::sqrt(2.0), 1.0);
                     break;
                 }

@@ -30,6 +30,7 @@ QString Output(const QString& program, const QStringList& arguments, bool* ok)
     std::vector<std::string> strings{program.toStdString()};
     for (const QString& argument : arguments) strings.push_back(argument.toStdString());
     std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (std::string& string : strings) argv.push_back(string.data());
     argv.push_back(nullptr);
 

@@ -91,7 +91,7 @@ TEST_F(SaveCommand, RunAgainReplacesTheFilesItMadeKeepingTheirPermissions)
 // The file system's bytes of a folder whose name is not UTF-8.
 std::string ForeignFolder(const QTemporaryDir& dir)
 {
-    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/\xff\xfe-\x82\xa0";
+    std::string folder = QFile::encodeName(dir.path()).toStdString() + "/\xff\xfe-\x82\xa0";
     EXPECT_EQ(::mkdir(folder.c_str(), 0755), 0);
     return folder;
 }
@@ -116,7 +116,7 @@ TEST_F(SaveCommand, WorksInAFolderWhoseNameIsNotUtf8)
     ASSERT_TRUE(WaitSuspended());
     EXPECT_TRUE(errors.empty());
     for (const std::string name : {"x.png", "\xe5\x9b\xb3.bmp"})
-        EXPECT_EQ(DifferingPixels(PictureAt(folder + '/' + name), DrawingBitmap->Image()), 0)
+        EXPECT_EQ(DifferingPixels(PictureAt(folder + "/" += name), DrawingBitmap->Image()), 0)
             << name;
 }
 
@@ -211,9 +211,10 @@ void PrintTo(const BadName& c, std::ostream* out) { *out << c.name; }
 TEST_P(SaveFailure, IsReportedEndsTheScriptAndWritesNothing)
 {
     const std::string_view line = GetParam().line;
-    const std::string script = line.ends_with(".txt")
-                                   ? HostileBytes(QString::fromUtf8(line.data(), line.size()))
-                                   : std::string(line) + "\r\nPENPOS=77\r\n";
+    const std::string script =
+        line.ends_with(".txt")
+            ? HostileBytes(QString::fromUtf8(line.data(), qsizetype(line.size())))
+            : std::string(line) + "\r\nPENPOS=77\r\n";
     ASSERT_FALSE(script.empty());
     const auto inside = Tree(dir.path());
     const auto around = Tree(outside.path());

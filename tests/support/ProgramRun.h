@@ -23,6 +23,7 @@ inline bool RunProgramUntil(const QStringList& arguments, const QString& file,
     std::vector<std::string> strings{GEARPEN_PROGRAM};
     for (const QString& argument : arguments) strings.push_back(argument.toStdString());
     std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (std::string& string : strings) argv.push_back(string.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -54,7 +54,7 @@ protected:
 
     QString WriteScript(std::string_view bytes, const QString& name = "script.txt")
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));

@@ -19,7 +19,8 @@ QImage IconOf(QWidget* window, int size)
         if (width == size && height == size) {
             QImage icon(size, size, QImage::Format_ARGB32);
             for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) icon.setPixel(x, y, icons[at + 2 + y * size + x]);
+                for (int x = 0; x < size; ++x)
+                    icon.setPixel(x, y, icons[at + 2 + std::size_t(y * size + x)]);
             return icon;
         }
         at += 2 + pixels;

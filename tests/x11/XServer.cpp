@@ -32,6 +32,7 @@ pid_t managerPid = 0;
 pid_t Start(std::vector<std::string> arguments, int keepFd)
 {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     const pid_t pid = fork();
@@ -186,7 +187,7 @@ QImage Grab(std::uint32_t window)
     if (!image || image->depth != 24) return {};
     // 32 bits a pixel, blue first: the layout of RGB32 on this machine.
     const QImage view(xcb_get_image_data(image.get()), geometry->width, geometry->height,
-                      geometry->width * 4, QImage::Format_RGB32);
+                      qsizetype(geometry->width) * 4, QImage::Format_RGB32);
     return view.copy();
 }
 
@@ -223,6 +224,7 @@ pid_t Spawn(const QStringList& command)
     std::vector<std::string> strings;
     for (const QString& word : command) strings.push_back(QFile::encodeName(word).toStdString());
     std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (std::string& string : strings) argv.push_back(string.data());
     argv.push_back(nullptr);
     pid_t pid = -1;

@@ -22,7 +22,7 @@ QRect BoxOf(QPoint a, QPoint b)
 
 QColor ToQColor(Color color)
 {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
 QPen MakePen(Color color, int width)

@@ -191,10 +191,10 @@ std::vector<QRect> OutlineCover(const QRect& box)
             first, last, [](const Offset& a, const Offset& b) { return a.v < b.v; });
         for (const int su : {-1, 1}) {
             for (const int sv : {-1, 1}) {
-                const int x1 = int((cx2 + su * uLow->u) / 2);
-                const int x2 = int((cx2 + su * uHigh->u) / 2);
-                const int y1 = int((cy2 + sv * vLow->v) / 2);
-                const int y2 = int((cy2 + sv * vHigh->v) / 2);
+                const int x1 = int((cx2 + su * static_cast<long long>(uLow->u)) / 2);
+                const int x2 = int((cx2 + su * static_cast<long long>(uHigh->u)) / 2);
+                const int y1 = int((cy2 + sv * static_cast<long long>(vLow->v)) / 2);
+                const int y2 = int((cy2 + sv * static_cast<long long>(vHigh->v)) / 2);
                 cover.push_back(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
                                       QPoint(std::max(x1, x2), std::max(y1, y2))));
             }

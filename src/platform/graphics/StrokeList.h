@@ -53,7 +53,7 @@ public:
     // meeting points what the whole polyline would.
     // A painter holds about 60 bytes a point of a polyline it paints: this many points a piece
     // keep that small.
-    static constexpr std::size_t kPaintedPiece = 64 * 1024;
+    static constexpr std::size_t kPaintedPiece = std::size_t{64} * 1024;
 
     template <class Visit>
     void ForEachPolylinePiece(std::size_t maxPoints, Visit&& visit) const

@@ -21,7 +21,8 @@ using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 Converter OpenConverter(const char* to = "UTF-8", const char* from = "CP932")
 {
     iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports a failure as (iconv_t)-1.
+    if (converter == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
         throw std::system_error(errno, std::generic_category(), "no CP932 converter");
     return Converter(converter);
 }

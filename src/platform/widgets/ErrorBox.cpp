@@ -19,7 +19,7 @@ ErrorBoxSink& Sink()
 
 QString ApplicationTitle()
 {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (name.isEmpty()) return name;
     return name.left(1) + name.mid(1).toLower();
 }
