@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Hooks.h"
+#include "engine/RunParts.h"
+
 namespace {
 
 std::vector<BenchRatio>& Ratios()
@@ -40,6 +43,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The engine's benchmarks run without the windows' controls, a history or print mode; those
+    // that need them install them (the control window, InstallHistory, InstallScript).
+    hooks::AutoLimitChecked = [] { return false; };
+    hooks::SetDrawRangeText = [](const std::string&) {};
+    hooks::PrintSegment = [] {};
+    hooks::PartRecorded = [](const RunPart&) {};
+    hooks::Cleared = [](Color) {};
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

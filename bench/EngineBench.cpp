@@ -92,7 +92,7 @@ void BM_ComposeDisplay(benchmark::State& state)
 {
     SetUpDefaultFigure(30);
     UpdatePositions();
-    const auto present = hooks::PresentOnClient;
+    const auto present = hooks::PresentOnClient.Installed();
     hooks::PresentOnClient = [](int, int, const QImage&, const platform::Damage&) {};
     for (auto _ : state) ComposeDisplay();
     hooks::PresentOnClient = present;

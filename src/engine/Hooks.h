@@ -1,10 +1,39 @@
 #pragma once
 
-// The few calls from the engine up to the windows and print mode. The upper layers register
-// them at start-up, so the engine builds and is tested without any window.
+// The few calls from the engine up to the layers above it (and one from the windows up to the
+// script layer). The upper layers install them at start-up, so the engine builds and is tested
+// without any window.
+//
+// | hook              | installed by                                   | called by |
+// |-------------------|------------------------------------------------|--------------------------------|
+// | AutoLimitChecked  | ui/Set1.cpp, TSetForm1's constructor           | engine/Geometry.cpp | | |
+// | (UpdateAutoLimit),             | |                   | | engine/FigureSettings.cpp      | |
+// SetDrawRangeText  | ui/Set1.cpp, TSetForm1's constructor           | engine/Geometry.cpp | |
+// ClientSize        | ui/Main.cpp, TMainForm's constructor           | engine/Pictures.cpp | | | |
+// (PresentDisplay)               | | PresentOnClient   | ui/Main.cpp, TMainForm's constructor;
+// batch    | engine/Pictures.cpp            | |                   | mode installs nothing
+// (batch/BatchScript.cpp)  | (PresentDisplay)               | | PrintSegment      |
+// print/PrintMode.cpp, InstallPrintMode          | engine/Pictures.cpp            | | PartRecorded
+// | document/History.cpp, InstallHistory           | engine/RunParts.cpp            | | Cleared |
+// document/History.cpp, InstallHistory           | engine/Pictures.cpp            | | OpenScript |
+// script/Script.cpp, InstallScript               | engine/Thread.cpp              | | CloseScript
+// | script/Script.cpp, InstallScript               | engine/Thread.cpp              | | RunScript
+// | script/Script.cpp, InstallScript               | engine/Thread.cpp              | | UndoStep |
+// script/EditSteps.cpp, InstallEditSteps         | ui/Main.cpp (編集 menu)        | | RedoStep |
+// script/EditSteps.cpp, InstallEditSteps         | ui/Main.cpp (編集 menu)        |
+//
+// InstallPrintMode and InstallHistory are called by ui's InstallServices, InstallEditSteps by
+// InstallScript; main.cpp (and batch mode) call InstallServices, main.cpp InstallScript. Tests
+// install what their fixtures need.
+//
+// A hook used before anything installed it ends the program with its name: an uninstalled hook
+// is a fault of the start-up, never a reason to do nothing. A hook installed as nullptr is there
+// and empty (batch mode has no window to present on): it tests false, and its caller checks.
 
+#include <QtGlobal>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/graphics/Color.h"
 
@@ -13,46 +42,87 @@ class QSize;
 namespace platform {
 class Damage;
 }
+struct RunPart;
+
+template <typename Signature>
+class Hook;
+
+template <typename R, typename... Args>
+class Hook<R(Args...)> {
+public:
+    explicit Hook(const char* name) : name_(name) {}
+    Hook(const Hook&) = delete;
+
+    Hook& operator=(std::function<R(Args...)> call)
+    {
+        call_ = std::move(call);
+        installed_ = true;
+        return *this;
+    }
+    Hook& operator=(std::nullptr_t)
+    {
+        call_ = nullptr;
+        installed_ = true;
+        return *this;
+    }
+
+    explicit operator bool() const
+    {
+        Check();
+        return bool(call_);
+    }
+    R operator()(Args... args) const
+    {
+        Check();
+        if (!call_) qFatal("hook %s called while installed empty", name_);
+        return call_(std::forward<Args>(args)...);
+    }
+
+    // For a test that puts a hook back as it found it.
+    std::function<R(Args...)> Installed() const
+    {
+        Check();
+        return call_;
+    }
+
+private:
+    void Check() const
+    {
+        if (!installed_) qFatal("hook %s used before anything installed it", name_);
+    }
+
+    const char* name_;
+    std::function<R(Args...)> call_;
+    bool installed_ = false;
+};
 
 namespace hooks {
 
 // The control window's revolutions controls, read and written by UpdateAutoLimit.
-inline std::function<bool()> AutoLimitChecked = [] { return false; };
-inline std::function<void(const std::string&)> SetDrawRangeText = [](const std::string&) {};
+inline Hook<bool()> AutoLimitChecked{"AutoLimitChecked"};
+inline Hook<void(const std::string&)> SetDrawRangeText{"SetDrawRangeText"};
 
 // The main window's client area, for PresentDisplay: the picture goes to (x, y), and `changed`
 // (in the picture's coordinates) is the part that differs from what was presented last.
-inline std::function<QSize()> ClientSize;
-inline std::function<void(int x, int y, const QImage& picture, const platform::Damage& changed)>
-    PresentOnClient;
+inline Hook<QSize()> ClientSize{"ClientSize"};
+inline Hook<void(int x, int y, const QImage& picture, const platform::Damage& changed)>
+    PresentOnClient{"PresentOnClient"};
 
 // The printer half of DrawSegment.
-inline std::function<void()> PrintSegment = [] {};
+inline Hook<void()> PrintSegment{"PrintSegment"};
 
-}  // namespace hooks
-
-namespace hooks {
+// The making of the picture, for its history: a part of a run that drew, and a clear.
+inline Hook<void(const RunPart&)> PartRecorded{"PartRecorded"};
+inline Hook<void(Color background)> Cleared{"Cleared"};
 
 // The script file and its interpreter, which the worker opens, hands off and closes.
-inline std::function<bool(const std::string& path)> OpenScript = [](const std::string&) {
-    return false;
-};
-inline std::function<void()> CloseScript = [] {};
-inline std::function<void()> RunScript = [] {};
-
-}  // namespace hooks
-
-struct RunPart;
-
-namespace hooks {
+inline Hook<bool(const std::string& path)> OpenScript{"OpenScript"};
+inline Hook<void()> CloseScript{"CloseScript"};
+inline Hook<void()> RunScript{"RunScript"};
 
 // The 編集 menu's steps back and forth through the picture's history, which the script
 // interpreter draws again.
-inline std::function<void()> UndoStep = [] {};
-inline std::function<void()> RedoStep = [] {};
-
-// The making of the picture, for its history: a part of a run that drew, and a clear.
-inline std::function<void(const RunPart&)> PartRecorded = [](const RunPart&) {};
-inline std::function<void(Color background)> Cleared = [](Color) {};
+inline Hook<void()> UndoStep{"UndoStep"};
+inline Hook<void()> RedoStep{"RedoStep"};
 
 }  // namespace hooks

@@ -13,6 +13,7 @@
 #include "engine/Geometry.h"
 #include "engine/Hooks.h"
 #include "engine/Pictures.h"
+#include "engine/RunParts.h"
 #include "support/Pixels.h"
 
 inline std::uint64_t BitsOf(double value)
@@ -68,6 +69,10 @@ protected:
                                         const platform::Damage&) {
             presented.push_back({x, y, picture.copy()});
         };
+        // No history is kept here, and nothing is printed unless a test says so.
+        hooks::PartRecorded = [](const RunPart&) {};
+        hooks::Cleared = [](Color) {};
+        hooks::PrintSegment = [] {};
         // The pictures were filled behind the engine's back: it must forget the last test's gear
         // rings, which are no longer on them.
         DrawState.ShowGears = false;

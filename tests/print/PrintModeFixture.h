@@ -8,6 +8,7 @@
 #include "engine/DrawState.h"
 #include "engine/Hooks.h"
 #include "engine/Pictures.h"
+#include "engine/RunParts.h"
 #include "print/PrintMode.h"
 #include "support/PrinterRecorder.h"
 
@@ -21,6 +22,9 @@ protected:
         if (!DrawingBitmap) CreatePictures();
         UseRecorder(kA4At600);
         print::InstallPrintMode();
+        // No history is kept here.
+        hooks::PartRecorded = [](const RunPart&) {};
+        hooks::Cleared = [](Color) {};
         DrawState.PrintMode = false;
         DrawState.PrintScale = 0.0;
         DrawState.PageCenterX = 0;

@@ -13,7 +13,7 @@
 class InsideARefresh {
 public:
     explicit InsideARefresh(std::function<void()> action)
-        : present_(hooks::PresentOnClient), action_(std::move(action))
+        : present_(hooks::PresentOnClient.Installed()), action_(std::move(action))
     {
         hooks::PresentOnClient = [this](int x, int y, const QImage& picture,
                                         const platform::Damage& damage) {
@@ -31,7 +31,7 @@ public:
     bool Ran() const { return ran_; }
 
 private:
-    const decltype(hooks::PresentOnClient) present_;
+    const decltype(hooks::PresentOnClient.Installed()) present_;
     const std::function<void()> action_;
     bool ran_ = false;
 };

@@ -34,7 +34,7 @@ protected:
         InstallScript();
         ProgramFixture::SetUpTestSuite();
         clock.start();
-        const auto run = hooks::RunScript;
+        const auto run = hooks::RunScript.Installed();
         hooks::RunScript = [run] {
             passes.push_back({DrawingBitmap->Image().copy(), {}, clock.elapsed(), 0});
             run();

@@ -41,7 +41,7 @@ void AnswerColorDialog(const QColor& color)
 int ResetsDuring(const std::function<void()>& action)
 {
     int presented = 0;
-    const auto present = hooks::PresentOnClient;
+    const auto present = hooks::PresentOnClient.Installed();
     hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
                                  const platform::Damage& changed) {
         ++presented;

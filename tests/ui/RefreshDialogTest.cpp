@@ -35,7 +35,7 @@ bool DrawingGoesOnBehind(const std::function<void()>& open)
     SetForm1->ScrollBar1->SetPosition(0);  // every segment refreshes and lets messages run
     bool inside = false;
     bool served = false;
-    const auto printSegment = hooks::PrintSegment;
+    const auto printSegment = hooks::PrintSegment.Installed();
     hooks::PrintSegment = [&] {
         if (inside) return;
         inside = true;
