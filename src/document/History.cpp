@@ -1,9 +1,7 @@
 #include "document/History.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include "engine/Hooks.h"
+#include "platform/threads/WindowThread.h"
 
 namespace {
 
@@ -90,8 +88,7 @@ FigureSettings History::Redo()
 
 History& PictureHistory()
 {
-    Q_ASSERT(!QCoreApplication::instance() ||
-             QThread::currentThread() == QCoreApplication::instance()->thread());
+    platform::AssertWindowThread();
     // Never freed, like the picture it describes.
     static History* const history = new History;
     return *history;

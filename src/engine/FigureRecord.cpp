@@ -1,9 +1,9 @@
 #include "engine/FigureRecord.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <algorithm>
 #include <utility>
+
+#include "platform/threads/WindowThread.h"
 
 FigureRecord::FigureRecord(std::size_t maxBytes) : maxBytes_(maxBytes) { layers_.emplace_back(); }
 
@@ -73,8 +73,7 @@ std::size_t FigureRecord::Bytes() const
 
 FigureRecord& DrawnFigure()
 {
-    Q_ASSERT(!QCoreApplication::instance() ||
-             QThread::currentThread() == QCoreApplication::instance()->thread());
+    platform::AssertWindowThread();
     // Never freed, like the picture it describes.
     static FigureRecord* const record = new FigureRecord;
     return *record;

@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Hooks.h"
 #include "numbers/NumberRules.h"
+#include "platform/threads/WindowThread.h"
 
 std::int32_t DegreesOf(double radians)
 {
@@ -50,6 +51,7 @@ double RevolutionsOf(double drawLimit)
 
 FigureSettings CurrentSettings()
 {
+    platform::AssertWindowThread();
     FigureSettings s;
     s.fixedTeeth = DrawState.FixedTeeth;
     const std::int32_t moving = DrawState.MovingTeeth;

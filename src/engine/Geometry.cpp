@@ -7,6 +7,7 @@
 #include "engine/Hooks.h"
 #include "engine/Pictures.h"
 #include "numbers/NumberRules.h"
+#include "platform/threads/WindowThread.h"
 
 double DegreesToRadians(std::int32_t degrees)
 {
@@ -28,6 +29,7 @@ std::int32_t Gcd(std::int32_t a, std::int32_t b)
 
 void UpdateAutoLimit()
 {
+    platform::AssertWindowThread();
     if (!hooks::AutoLimitChecked()) return;
     const std::int32_t m = std::abs(static_cast<std::int32_t>(DrawState.MovingTeeth));
     const std::int32_t orbits = m / Gcd(DrawState.FixedTeeth, m);
@@ -49,6 +51,7 @@ Real SpinRatio(std::int32_t fixedTeeth, std::int32_t movingTeeth)
 
 double ComputeStepSize()
 {
+    platform::AssertWindowThread();
     const std::int32_t s = DrawState.FixedTeeth + DrawState.MovingTeeth;
     if (s == 0) return num::kFallbackStep;
     const Real a = num::Sqrt(std::abs(s));
@@ -59,6 +62,7 @@ double ComputeStepSize()
 
 RunInputs InputsOfDrawState()
 {
+    platform::AssertWindowThread();
     return {DrawState.FixedTeeth,     DrawState.MovingTeeth,   DrawState.PenDistance,
             DrawState.GearStartAngle, DrawState.PenStartAngle, DrawState.GradMode,
             DrawState.PenColor1,      DrawState.PenColor2,     DrawState.DrawLimit,
@@ -90,6 +94,7 @@ Color PenColorAt(const RunInputs& in, double turn)
 
 void PublishPositions(const CurvePoint& p)
 {
+    platform::AssertWindowThread();
     DrawState.CenterX = kPictureSize / 2;
     DrawState.CenterY = kPictureSize / 2;
     DrawState.OrbitAngle = p.orbitAngle;
@@ -102,6 +107,7 @@ void PublishPositions(const CurvePoint& p)
 
 void UpdatePositions()
 {
+    platform::AssertWindowThread();
     const RunInputs inputs = InputsOfDrawState();
     const double turn = DrawState.TurnAngle;
     PublishPositions(CurveAt(inputs, turn));

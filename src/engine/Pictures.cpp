@@ -12,6 +12,7 @@
 #include "engine/RunStepper.h"
 #include "numbers/NumberRules.h"
 #include "platform/graphics/Raster.h"
+#include "platform/threads/WindowThread.h"
 #include "platform/widgets/WindowFont.h"
 
 TBitmap* DisplayBitmap = nullptr;
@@ -128,6 +129,7 @@ QPoint PresentOffset(QSize client)
 
 void ClearDrawing()
 {
+    platform::AssertWindowThread();
     platform::Canvas& canvas = DrawingBitmap->Canvas();
     canvas.SetBrushColor(DrawState.BackColor);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
@@ -164,6 +166,7 @@ void DrawRings(platform::Canvas& canvas, const std::vector<Ring>& rings)
 
 void DrawGears()
 {
+    platform::AssertWindowThread();
     const std::vector<Ring> rings = GearRings();
     DrawRings(DisplayBitmap->Canvas(), rings);
     shownRings.insert(shownRings.end(), rings.begin(), rings.end());
@@ -171,12 +174,14 @@ void DrawGears()
 
 void ComposeDisplay()
 {
+    platform::AssertWindowThread();
     ComposeWith(DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
 
 void PresentDisplay()
 {
+    platform::AssertWindowThread();
     if (!hooks::ClientSize || !hooks::PresentOnClient) return;
     const QPoint at = PresentOffset(hooks::ClientSize());
     platform::Damage changed = DisplayBitmap->Canvas().TakeDamage();
@@ -186,6 +191,7 @@ void PresentDisplay()
 
 void ResetDrawing()
 {
+    platform::AssertWindowThread();
     RequestRestart();
     DrawState.TurnAngle = 0.0;
     DrawState.StepSize = ComputeStepSize();
@@ -208,6 +214,7 @@ void ClearAndShow()
 
 void DrawSegmentLine(bool print)
 {
+    platform::AssertWindowThread();
     platform::Canvas& canvas = DrawingBitmap->Canvas();
     canvas.SetPenWidth(num::Round(DrawState.LineWidth));
     canvas.SetPenColor(DrawState.CurrentColor);
@@ -223,6 +230,7 @@ void DrawSegmentLine(bool print)
 
 bool DrawSegment()
 {
+    platform::AssertWindowThread();
     DrawSegmentLine(/*print=*/true);
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return false;
     HandleWaitingMessages();

@@ -4,6 +4,7 @@
 #include "engine/FigureRecord.h"
 #include "engine/Hooks.h"
 #include "engine/Pictures.h"
+#include "platform/threads/WindowThread.h"
 
 namespace runparts {
 namespace {
@@ -16,6 +17,7 @@ struct Log {
 
 Log& TheLog()
 {
+    platform::AssertWindowThread();
     static Log log;
     return log;
 }
@@ -32,10 +34,7 @@ void Begin(const PartStart& state, const FigureSettings& settings)
     part = RunPart{};
     part.fresh = state.turnAngle == 0.0;
     part.settings = settings;
-    part.turnAngle = state.turnAngle;
-    part.stepSize = state.stepSize;
-    part.prevPenX = state.prevPenX;
-    part.prevPenY = state.prevPenY;
+    part.start = state;
     part.penWidth = DrawingBitmap ? DrawingBitmap->Canvas().PenWidth() : 1;
     part.continues = log.lastEnd && *log.lastEnd == state;
     log.active = true;
@@ -74,5 +73,6 @@ void Forget() { TheLog().lastEnd.reset(); }
 
 PartStart RunStateOfDrawState()
 {
+    platform::AssertWindowThread();
     return {DrawState.TurnAngle, DrawState.StepSize, DrawState.PrevPenX, DrawState.PrevPenY};
 }

@@ -4,6 +4,7 @@
 #include "engine/Pictures.h"
 #include "numbers/NumberRules.h"
 #include "platform/threads/HandOff.h"
+#include "platform/threads/WindowThread.h"
 
 namespace {
 
@@ -13,7 +14,11 @@ std::optional<std::int64_t> nextRunCut;
 
 }  // namespace
 
-void RequestRestart() { restartRequested = true; }
+void RequestRestart()
+{
+    platform::AssertWindowThread();
+    restartRequested = true;
+}
 
 void CutNextRun(std::int64_t segments) { nextRunCut = segments; }
 
@@ -28,6 +33,7 @@ RunStepper::RunStepper(HandOver handOver, Drawing drawing, bool print)
 
 void RunStepper::Start(std::optional<std::int64_t> cutAfter)
 {
+    platform::AssertWindowThread();
     restartRequested = false;
     checkWidth_ = false;
     latchedRestart_ = false;
@@ -85,6 +91,7 @@ void RunStepper::Step()
 
 void RunStepper::Stop()
 {
+    platform::AssertWindowThread();
     // A reset since the last latch has put its own angle, step and positions into DrawState.
     if (!restartRequested) {
         DrawState.TurnAngle = turn_;
@@ -114,6 +121,7 @@ bool RunStepper::Draw()
 
 void RunStepper::Segment()
 {
+    platform::AssertWindowThread();
     // Only a handler can change a setting, and handlers run only where events are handled: in
     // the refresh of a segment, or in the event loop before this segment came through it.
     const bool eventsBefore = platform::HandOff::Instance().ServingFromEvent();
@@ -138,6 +146,7 @@ void RunStepper::Segment()
 
 void RunStepper::FinishRun()
 {
+    platform::AssertWindowThread();
     if (stale_) return;
     Publish();
     Draw();

@@ -6,6 +6,7 @@
 #include "engine/Hooks.h"
 #include "numbers/NumberRules.h"
 #include "platform/printer/PrinterSystem.h"
+#include "platform/threads/WindowThread.h"
 #include "platform/widgets/ErrorBox.h"
 
 namespace print {
@@ -49,6 +50,7 @@ void InstallPrintMode() { hooks::PrintSegment = PrintSegment; }
 
 void PrintModeOn()
 {
+    platform::AssertWindowThread();
     platform::Printer& printer = CurrentPrinter();
     if (!printer.Printing()) printer.BeginDoc();
     DrawState.PrintScale = num::Store(static_cast<Real>(printer.VerticalDpi()) * kOneOver72);
@@ -59,6 +61,7 @@ void PrintModeOn()
 
 void PrintModeOff()
 {
+    platform::AssertWindowThread();
     platform::Printer& printer = CurrentPrinter();
     if (!printer.Printing()) return;
     printer.Abort();
@@ -67,6 +70,7 @@ void PrintModeOff()
 
 void PrintPage()
 {
+    platform::AssertWindowThread();
     if (!DrawState.PrintMode) return;
     platform::Printer& printer = CurrentPrinter();
     const platform::PrintReport report = printer.EndDoc();
@@ -77,6 +81,7 @@ void PrintPage()
 
 void PrintSegment()
 {
+    platform::AssertWindowThread();
     platform::Printer& printer = CurrentPrinter();
     printer.SetPenColor(DrawState.CurrentColor);
     printer.SetPenWidth(num::Round(static_cast<Real>(DrawState.LineWidth) * DrawState.PrintScale));

@@ -62,12 +62,18 @@ void HandOff::Run(const std::function<void()>& routine)
         return;
     }
     routine_ = &routine;
+    // Sequentially consistent, with Poll's store of polling_ and load of state_: each side stores
+    // its flag, then loads the other's, so at least one sees the other's store. Either the window
+    // thread still polls and finds the request, or we see that it stopped and post an event. With
+    // weaker orders both loads could see the old values, and the request would wait for ever.
     state_.store(kPending);
     if (!polling_.load()) Post();
 
     const auto answered = [this] { return state_.load() == kDone; };
     if (!spin_ || !SpinUntil(answered, kWorkerSpin)) {
         std::unique_lock lock(mutex_);
+        // The same pairing with ServeOne's store of state_ and load of workerSleeping_: either it
+        // sees us asleep and notifies under the mutex, or our check of state_ sees kDone.
         workerSleeping_.store(true);
         answered_.wait(lock, answered);
         workerSleeping_.store(false);
@@ -88,6 +94,7 @@ bool HandOff::ServeOne()
         error_ = std::current_exception();
     }
     --depth_;
+    // Sequentially consistent with the worker's store of workerSleeping_ and load of state_ (Run).
     state_.store(kDone);
     if (workerSleeping_.load()) {
         std::lock_guard lock(mutex_);
@@ -111,8 +118,9 @@ void HandOff::Poll()
     while (Clock::now() < longest && SpinUntil(pending, kWindowPoll)) {
         if (!ServeOne()) return;
     }
+    // Sequentially consistent with the worker's store of state_ and load of polling_ (Run): a
+    // request placed while we stopped polling posted no event, and this load sees it.
     polling_.store(false);
-    // A request placed while we stopped polling posted no event: serve it from the event loop.
     if (pending()) Post();
 }
 

@@ -46,6 +46,9 @@ private:
     void Post();
 
     enum State : int { kEmpty, kPending, kClaimed, kDone };
+    // The flags are used in two store-then-load pairs across the threads (state_ with polling_,
+    // state_ with workerSleeping_), which are correct only under the default, sequentially
+    // consistent order: do not weaken it (see Run, ServeOne and Poll).
     std::atomic<int> state_{kEmpty};
     const std::function<void()>* routine_ = nullptr;
     std::exception_ptr error_;

@@ -1,17 +1,16 @@
 #include "platform/widgets/DeferredDialog.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 #include <set>
 
 #include "platform/threads/HandOff.h"
+#include "platform/threads/WindowThread.h"
 
 namespace platform {
 
 void OpenWhenFree(const void* asker, std::function<bool()> stillWanted, std::function<void()> open)
 {
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    AssertWindowThread();
     static std::set<const void*> waiting;
     if (!waiting.insert(asker).second) return;
     HandOff::Instance().AfterServing(
