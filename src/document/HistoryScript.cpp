@@ -55,9 +55,9 @@ public:
             part.fresh ? part.settings.revolutions < 0 && !continues : !continues;
         if (!part.finished) script_.Line("SEGMENTS", std::to_string(part.segments));
         if (needsState) {
-            script_.Line("RESUME", ExactText(part.turnAngle) + "," + ExactText(part.stepSize) +
-                                       "," + ExactText(part.prevPenX) + "," +
-                                       ExactText(part.prevPenY));
+            const PartStart& at = part.start;
+            script_.Line("RESUME", ExactText(at.turnAngle) + "," + ExactText(at.stepSize) + "," +
+                                       ExactText(at.prevPenX) + "," + ExactText(at.prevPenY));
         } else {
             script_.Line(part.fresh ? "START" : "RESUME");
         }

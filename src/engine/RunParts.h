@@ -11,25 +11,6 @@
 
 #include "engine/FigureSettings.h"
 
-struct RunPart {
-    bool fresh = true;
-    FigureSettings settings;  // in effect from the part's first step
-    // The run's state before the first step. A fresh part depends only on the previous pen
-    // position, and only when its first step draws (a negative DrawLimit).
-    double turnAngle = 0.0;
-    double stepSize = 0.0;
-    double prevPenX = 0.0;
-    double prevPenY = 0.0;
-    // The picture's pen width, which a negative line width keeps.
-    int penWidth = 1;
-    // It begins exactly where the part recorded before it ended.
-    bool continues = false;
-    std::int64_t segments = 0;
-    bool finished = false;  // it reached DrawLimit
-
-    bool operator==(const RunPart&) const = default;
-};
-
 // The run's state where a part begins.
 struct PartStart {
     double turnAngle = 0.0;
@@ -38,6 +19,22 @@ struct PartStart {
     double prevPenY = 0.0;
 
     bool operator==(const PartStart&) const = default;
+};
+
+struct RunPart {
+    bool fresh = true;
+    FigureSettings settings;  // in effect from the part's first step
+    // The run's state before the first step. A fresh part depends only on the previous pen
+    // position, and only when its first step draws (a negative DrawLimit).
+    PartStart start;
+    // The picture's pen width, which a negative line width keeps.
+    int penWidth = 1;
+    // It begins exactly where the part recorded before it ended.
+    bool continues = false;
+    std::int64_t segments = 0;
+    bool finished = false;  // it reached DrawLimit
+
+    bool operator==(const RunPart&) const = default;
 };
 
 namespace runparts {
