@@ -28,11 +28,15 @@ void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
     xml.writeEndElement();
 }
 
+bool AtHistoryElement(const QXmlStreamReader& xml)
+{
+    return xml.isStartElement() && xml.namespaceUri() == QLatin1String(kHistoryNamespace) &&
+           xml.name() == QLatin1String(kHistoryElement);
+}
+
 std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml, std::size_t mostBytes)
 {
-    if (!xml.isStartElement() || xml.namespaceUri() != QLatin1String(kHistoryNamespace) ||
-        xml.name() != QLatin1String(kHistoryElement))
-        return std::nullopt;
+    if (!AtHistoryElement(xml)) return std::nullopt;
     const bool base64 = xml.attributes().value(QStringLiteral("encoding")) == u"base64";
     // What is taken in is bounded as it comes (base64 takes four characters for three bytes; as
     // text, a character is at least a byte), what it gives exactly.

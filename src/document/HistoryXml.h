@@ -21,7 +21,9 @@ inline constexpr char kHistoryElement[] = "history";
 
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history);
-// Reads the element the reader stands on (its start); none when it is not a history, or one
-// larger than `mostBytes`, by default what a picture may carry.
+// The reader stands on the start of a history element.
+bool AtHistoryElement(const QXmlStreamReader& xml);
+// Reads the history element the reader stands on (its start); none when it does not decode, or
+// is larger than `mostBytes`, by default what a picture may carry.
 std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml,
                                               std::size_t mostBytes = kMaxEmbeddedScriptBytes);

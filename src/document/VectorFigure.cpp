@@ -292,7 +292,8 @@ std::optional<std::string> SvgHistory(QIODevice& device, std::size_t mostBytes)
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++depth == 1 && xml.name() != u"svg") return std::nullopt;
-            if (auto history = ReadHistoryElement(xml, mostBytes)) return history;
+            // The first history decides: one that does not decode leaves the file without any.
+            if (AtHistoryElement(xml)) return ReadHistoryElement(xml, mostBytes);
             // The metadata comes first; past it there is no history to find.
             if (depth == 2 && xml.name() != u"title" && xml.name() != u"metadata")
                 return std::nullopt;

@@ -33,4 +33,22 @@ TEST(SvgHistory, NothingBeyondTheBoundIsRead)
     EXPECT_EQ(HistoryOfSvg(svg, kBound), std::nullopt);
 }
 
+TEST(SvgHistory, ARejectedHistoryEndsTheSearch)
+{
+    // The first history is base64 that does not decode; a good one follows it, inside the
+    // metadata or after it. The first history found decides: the file carries none.
+    const QByteArray good = SvgWithHistory("N1=90\r\nSTART\r\n");
+    const qsizetype from = good.indexOf("<gearpen:history");
+    const qsizetype end = good.indexOf("</metadata>") + qsizetype(sizeof "</metadata>") - 1;
+    ASSERT_GT(from, 0);
+    const QByteArray element = good.mid(from, good.indexOf("</metadata>") - from);
+    const QByteArray rejected = "<gearpen:history encoding=\"base64\">@@@@</gearpen:history>";
+    const QByteArray before = good.left(from), after = good.mid(end);
+    for (const QByteArray& svg : {before + rejected + element + "</metadata>" + after,
+                                  before + rejected + "</metadata>" + element + after}) {
+        SCOPED_TRACE(svg.toStdString());
+        EXPECT_EQ(HistoryOfSvg(svg, kBound), std::nullopt);
+    }
+}
+
 }  // namespace
