@@ -1,9 +1,9 @@
 // Obeys arbitrary script files with the whole program built as start-up builds it, on Qt's
 // offscreen platform with a recording printer: every pass of the interpreter until the script
-// ends, as the worker hands them over (the runs between them are not drawn). A line may fail, as
-// designed, with a number, printer or file error; nothing else may go wrong, and a script always
-// ends. Each input is obeyed a second time as the script of a received picture, which must never
-// reach the printer (nor save or wait: those lines are not obeyed at all).
+// ends, as the worker hands them over (the runs between them are not drawn). A line may fail with
+// a number, printer or file error, as a script's lines do; nothing else may go wrong, and a script
+// always ends. Each input is obeyed a second time as the script of a received picture, which must
+// never reach the printer (nor save or wait: those lines are not obeyed at all).
 
 #include <QApplication>
 #include <cstddef>

@@ -27,7 +27,7 @@ void ReadNumbers(std::string_view text)
         const Real tolerance = 0.0050001L + std::fabs(static_cast<Real>(stored)) * 1e-17L;
         if (!(std::fabs(back - stored) <= tolerance)) __builtin_trap();
     } catch (const FloatError&) {
-        // Overflow is one of the designed outcomes.
+        // Overflow is one of the readings' outcomes.
     }
 }
 

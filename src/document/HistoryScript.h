@@ -2,7 +2,7 @@
 
 // The picture's history written as a script in the program's own format: run it, and it draws
 // the same picture again from a clear, pixel for pixel, and leaves the given settings in the
-// controls. Besides the designed commands it uses three of the program's own:
+// controls. Besides the commands a user's script has, it uses three of its own:
 //   SEGMENTS=n        the next START or RESUME draws n segments and stops there
 //   RESUME            goes on with the run from where it stopped (RESUME=t,s,x,y first puts the
 //                     run at angle t with step s, the previous pen at (x, y), in hex floats)

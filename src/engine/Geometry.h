@@ -43,8 +43,9 @@ struct CurvePoint {
     double gearX = 0.0, gearY = 0.0;
     double penX = 0.0, penY = 0.0;
 };
-// UpdatePositions' steps 2 to 6 and 7, on given inputs, by the same rules to the bit. The colour
-// fails as UpdatePositions does (a gradation over a DrawLimit of 0).
+// What UpdatePositions computes (the two angles, the gear's centre and the pen; the pen's colour),
+// on given inputs, by the same rules to the bit. The colour fails as UpdatePositions does (a
+// gradation over a DrawLimit of 0).
 CurvePoint CurveAt(const RunInputs& inputs, double turnAngle);
 Color PenColorAt(const RunInputs& inputs, double turnAngle);
 // Writes the point into DrawState's running values, the centre included.

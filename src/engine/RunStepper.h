@@ -1,7 +1,8 @@
 #pragma once
 
-// A run's steps: the loop the worker runs (Execute's steps 3 to 9) on a state of its own, and the
-// same loop straight through on the window thread for pictures that nobody watches being drawn.
+// A run's steps: the loop the worker runs (clamp to DrawLimit, positions, the segment's hand-off,
+// the advance; at the end the last refresh) on a state of its own, and the same loop straight
+// through on the window thread for pictures that nobody watches being drawn.
 //
 // The settings a step reads and the run's state are the stepper's own copies. The window thread
 // takes them from DrawState at defined moments only: when a run starts or goes on (Start), and at

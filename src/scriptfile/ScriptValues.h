@@ -1,6 +1,6 @@
 #pragma once
 
-// The values of the program's own commands, which the designed number readings cannot carry:
+// The values of the program's own commands, which the two number readings cannot carry:
 // counts beyond 32 bits, a place in the picture, and doubles exactly. A value that is not of its
 // form gives nothing, and its line is skipped like any line that is not understood.
 

@@ -47,6 +47,17 @@ private:
     bool toolkitBehind_ = false;
 };
 
+// The main window: the picture and the menu. Menus and items keep the names the program has always
+// given them, which the handlers' names follow (N5Click):
+//   MainMenu1   the menu bar
+//   N1          ファイル: SaveImage1 画像を保存…, Export1 ベクター形式で書き出す…,
+//               SaveSettings1 設定をスクリプトとして保存…,
+//               SaveHistory1 この絵をスクリプトとして保存…,
+//               OpenScript1 スクリプトを開く…, Exit1 終了
+//   EditMenu    編集: Undo1 元に戻す, Redo1 やり直し
+//   Show1       表示: N2 コントロール (shows the control window again)
+//   N3          ヘルプ: N5 バージョン情報 (the About box)
+//   Client      the client area the picture is shown in
 class TMainForm : public QMainWindow {
 public:
     TMainForm();
@@ -97,9 +108,10 @@ extern TMainForm* MainForm;
 // the toolkit's translations, print mode and the picture's history.
 void InstallServices();
 
-// Start-up steps 2 to 6: the three windows, the control window shown and filled by SetParameters,
-// which resets the drawing and shows the start position. Off the screen (batch mode) the windows
-// are shown and laid out as on it, but never put on the screen.
+// The windows of start-up: the main window, the control window and the About box, the control
+// window shown and filled by SetParameters, which resets the drawing and shows the start position.
+// Off the screen (batch mode) the windows are shown and laid out as on it, but never put on the
+// screen.
 enum class WindowsOn { Screen, NoScreen };
 void CreateWindows(WindowsOn on = WindowsOn::Screen);
 

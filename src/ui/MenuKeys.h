@@ -1,7 +1,7 @@
 #pragma once
 
 // The menu bar from the keyboard: F10 opens its first menu, Alt plus a menu's letter opens that
-// menu. The designed captions carry no mnemonic ("&"), so Qt gives no Alt keys of its own and
+// menu. The captions carry no mnemonic ("&"), so Qt gives no Alt keys of its own and
 // underlines nothing; the keys are shortcuts of the bar's window instead.
 
 #include <QKeySequence>

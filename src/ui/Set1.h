@@ -4,6 +4,24 @@
 // print controls. Each handler writes its DrawState field at once and, where the figure's geometry
 // changes, resets the drawing so the preview shows the new start position. Scripts set these
 // controls from code, so a script line does exactly what the user's change does.
+//
+// The controls keep the names the program has always given them, which the handlers' names follow
+// (Hasu1Change, Edit1KeyPress). What each one is:
+//   ScrollBar1, SpeedT     描画速度, DrawSpeed (the bar and its number box)
+//   DrawFlag1              歯車を表示する, ShowGears
+//   Hasu1, Edit1           固定歯の歯数, FixedTeeth
+//   Hasu2, Edit2           移動歯の歯数, MovingTeeth; Internal (内側を回る) makes it negative
+//   PenPos, Edit3          ペンの位置, PenDistance
+//   DrawRange, AutoLimit   描画回転数 and its 自動設定, DrawLimit
+//   StartAngle1, Angle1    描画開始角１, GearStartAngle
+//   StartAngle2, Angle2    描画開始角2, PenStartAngle
+//   Panel1, Panel2         ペンの色: PenColor1 and a gradation's PenColor2
+//   GradModeList           ｸﾞﾗﾃﾞｰｼｮﾝ (なし, 通常, 戻る), GradMode
+//   Panel3                 背景色, BackColor
+//   Edit4                  線幅, LineWidth
+//   StartBtn, StopBtn, ClearBtn    ｽﾀｰﾄ, ｽﾄｯﾌﾟ, ｸﾘｱ
+//   PrintCB, Button1, Button2      ﾌﾟﾘﾝﾄﾓｰﾄﾞ, ﾌﾟﾘﾝﾄ, ﾌﾟﾘﾝﾀﾌﾟﾛﾊﾟﾃｨ
+//   Label1 .. Label12      the captions beside them
 
 #include <QWidget>
 

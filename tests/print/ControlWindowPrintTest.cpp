@@ -60,7 +60,7 @@ TEST_F(ControlWindowPrint, PrintModePrintAndUncheck)
     QStringList files = cups::PrintedFiles(server.plain);
     for (const QString& file : before) files.removeAll(file);
     ASSERT_EQ(files.size(), 1);
-    // The designed figure reaches 121 + 50 pixels from the centre; its pen is 1 point wide.
+    // The default figure reaches 121 + 50 pixels from the centre; its pen is 1 point wide.
     const QRect ink = cups::InkBox(cups::Rasterise(files[0]));
     const QPointF centre = cups::PrintableCentre(server.plain);
     constexpr double kPx = cups::kRasterDpi / 72.0;

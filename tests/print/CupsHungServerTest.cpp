@@ -1,5 +1,5 @@
 // A print server that hangs (cupsd stopped) never holds the window thread: each call into the
-// print system gives up after its deadline with the designed message, and the page stays for a
+// print system gives up after its deadline with the program's message, and the page stays for a
 // retry once the server answers again. Without the deadline these tests would hang.
 
 #include <poll.h>

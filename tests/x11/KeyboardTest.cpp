@@ -14,7 +14,7 @@ struct Control {
     QWidget* widget;
 };
 
-// The control window's tab order as designed, position 0 first.
+// The control window's tab order, position 0 first.
 std::vector<Control> DesignedTabOrder()
 {
     TSetForm1* f = SetForm1;

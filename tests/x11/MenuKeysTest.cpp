@@ -1,5 +1,5 @@
 // The main window's menus from the keyboard, with the keys the X server delivers: F10 opens the
-// first menu and Alt plus a letter each menu, whose captions stay as designed, without mnemonics.
+// first menu and Alt plus a letter each menu, whose captions stay as they are, without mnemonics.
 
 #include <QMenu>
 #include <QMenuBar>

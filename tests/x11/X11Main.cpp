@@ -1,5 +1,5 @@
-// The test main of the X tier: its own X server and window manager, the xcb platform, the design
-// DPI, one QApplication.
+// The test main of the X tier: its own X server and window manager, the xcb platform, 96 DPI (the
+// windows' own), one QApplication.
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ public:
     Handler OnChange;
 
 protected:
-    // The designed keys: Home and End to the ends, Left and Up one step down, Right and Down one
+    // The program's keys: Home and End to the ends, Left and Up one step down, Right and Down one
     // step up, Page Up and Page Down one page. Qt's horizontal bar would swap Left and Right.
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 constexpr char kOffsetVariable[] = "GEARPEN_WINDOW_OFFSET";
-constexpr char kDesignedPlace[] = "gearpenDesignedPlace";
+constexpr char kHomePlace[] = "gearpenHomePlace";
 // A caption's height where the window has no frame to measure.
 constexpr int kDefaultStep = 24;
 // Larger offsets are not from a program placing its windows on a screen.
@@ -51,24 +51,24 @@ int CaptionHeight(const QWidget* window)
 QProcessEnvironment CascadeEnvironment(const QWidget* reference)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QVariant designed = reference->property(kDesignedPlace);
-    if (!designed.isValid()) return environment;
+    const QVariant home = reference->property(kHomePlace);
+    if (!home.isValid()) return environment;
     const int step = CaptionHeight(reference);
     const QPoint offset =
-        reference->frameGeometry().topLeft() - designed.toPoint() + QPoint(step, step);
+        reference->frameGeometry().topLeft() - home.toPoint() + QPoint(step, step);
     environment.insert(kOffsetVariable, QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y()));
     return environment;
 }
 
-QPoint CascadedPlace(QWidget* window, QPoint designed, QSize outer)
+QPoint CascadedPlace(QWidget* window, QPoint home, QSize outer)
 {
-    window->setProperty(kDesignedPlace, designed);
+    window->setProperty(kHomePlace, home);
     const std::optional<QPoint> offset = StartOffset();
-    if (!offset) return designed;
+    if (!offset) return home;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect placed(designed + *offset, outer);
+    const QRect placed(home + *offset, outer);
     if (!screen || screen->availableVirtualGeometry().contains(placed)) return placed.topLeft();
-    return designed + QPoint(kDefaultStep, kDefaultStep);
+    return home + QPoint(kDefaultStep, kDefaultStep);
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// The window font: the designed Gothic face, or the metric-compatible one installed with us.
+// The window font: the Japanese Gothic face the windows are laid out in (ＭＳ Ｐゴシック), or the
+// metric-compatible one installed with us.
 QFont WindowFont(int pixelSize = 12);
 
 }  // namespace platform
