@@ -76,7 +76,8 @@ std::vector<ScriptHint> ScriptHints::Take(std::string_view bytes, const ScriptLi
     if (!lineEndsTold_) {
         if (const auto feeds = std::ranges::count(bytes, '\n')) {
             lineEndsTold_ = true;
-            hints.push_back({ScriptHint::Kind::UnixLineEnds, feeds + (bytes.ends_with('\n') ? 0 : 1)});
+            hints.push_back(
+                {ScriptHint::Kind::UnixLineEnds, feeds + (bytes.ends_with('\n') ? 0 : 1)});
         }
     }
     if (!encodingTold_) {
@@ -98,8 +99,7 @@ std::string HintText(const ScriptHint& hint, std::string_view file)
     switch (hint.kind) {
     case ScriptHint::Kind::UnixLineEnds:
         return "改行に CR がありません: 行を終えるのは CR で、LF だけでは終わらないため、" +
-               std::to_string(hint.linesRunTogether) +
-               " 行が 1 行として読まれました。CR LF に" +
+               std::to_string(hint.linesRunTogether) + " 行が 1 行として読まれました。CR LF に" +
                Command(file, "unix2dos " + name, "unix2dos");
     case ScriptHint::Kind::Utf8Text:
         return "UTF-8 の文字があります: スクリプトは Shift-JIS として読むため、書いたとおりには"

@@ -57,15 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"CrLfAndShiftJis", {"N1=120", "MSG=\x93\xf1\x82\xc2", "START"}, {}},
         FileCase{"UnixLineEnds", {"N1=120\nN2=45\nSTART\n"}, {{1, Kind::UnixLineEnds, 3}}},
-        FileCase{"UnixLineEndsAfterACrLfLine",
-                 {"N1=120", "N2=45\nSTART"},
-                 {{2, Kind::UnixLineEnds, 2}}},
+        FileCase{
+            "UnixLineEndsAfterACrLfLine", {"N1=120", "N2=45\nSTART"}, {{2, Kind::UnixLineEnds, 2}}},
         FileCase{"LineEndsToldOnce", {"A=1\nB=2", "C=3\nD=4"}, {{1, Kind::UnixLineEnds, 2}}},
         FileCase{"Utf8Message", {"N1=5", "MSG=\xE4\xBA\x8C\xE3\x81\xA4"}, {{2, Kind::Utf8Text}}},
         FileCase{"Utf8CommentMeansNothing", {"# \xE4\xBA\x8C\xE3\x81\xA4", "N1=5"}, {}},
-        FileCase{"ByteOrderMark",
-                 {"\xEF\xBB\xBFN1=5", "MSG=\xE4\xBA\x8C"},
-                 {{1, Kind::Utf8Mark}}},
+        FileCase{"ByteOrderMark", {"\xEF\xBB\xBFN1=5", "MSG=\xE4\xBA\x8C"}, {{1, Kind::Utf8Mark}}},
         FileCase{"BothInOneLine",
                  {"N1=120\nMSG=\xE4\xBA\x8C\n"},
                  {{1, Kind::UnixLineEnds, 2}, {1, Kind::Utf8Text}}}),
@@ -132,8 +129,8 @@ TEST_P(HintCommand, ConvertsTheFileAsPasted)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HintCommand,
-    ::testing::Values(CommandCase{"UnixLineEnds", Kind::UnixLineEnds, "N1=5\nSTART\n",
-                                  "unix2dos", "N1=5\r\nSTART\r\n", "%1.txt"},
+    ::testing::Values(CommandCase{"UnixLineEnds", Kind::UnixLineEnds, "N1=5\nSTART\n", "unix2dos",
+                                  "N1=5\r\nSTART\r\n", "%1.txt"},
                       CommandCase{"Utf8Text", Kind::Utf8Text, "MSG=\xE4\xBA\x8C\r\n", "iconv",
                                   "MSG=\x93\xf1\r\n", "%1-sjis.txt"},
                       CommandCase{"Utf8Mark", Kind::Utf8Mark, "\xEF\xBB\xBFMSG=\xE4\xBA\x8C\r\n",
