@@ -36,15 +36,15 @@ QString Reason()
 void HoldOrExplain(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
-        held.push_back({type, context.file, context.function, context.category, context.line, text});
+        held.push_back(
+            {type, context.file, context.function, context.category, context.line, text});
         return;
     }
-    const QString message =
-        QStringLiteral(
-            "gearpen: %1ため、ウィンドウを開けません。\n"
-            "ウィンドウなしにスクリプトを実行するには --batch を付けます: "
-            "gearpen --batch スクリプト...\n")
-            .arg(Reason());
+    const QString message = QStringLiteral(
+                                "gearpen: %1ため、ウィンドウを開けません。\n"
+                                "ウィンドウなしにスクリプトを実行するには --batch を付けます: "
+                                "gearpen --batch スクリプト...\n")
+                                .arg(Reason());
     std::fputs(message.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(kNoWindowSystem);

@@ -198,8 +198,7 @@ int EditBox::AutoHeight() const { return QFontInfo(font()).pixelSize() + kEditBo
 bool EditBox::event(QEvent* event)
 {
     // Not taken here, so the shortcut runs.
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
     }
