@@ -79,7 +79,8 @@ TEST_F(AboutBox, TextStandsOutInALightAndADarkTheme)
 
 TEST_F(AboutBox, SaysWhereToReportAFault)
 {
-    EXPECT_TRUE(OKBottomDlg->Label4->text().contains("不具合")) << OKBottomDlg->Label4->text().toStdString();
+    EXPECT_TRUE(OKBottomDlg->Label4->text().contains("不具合"))
+        << OKBottomDlg->Label4->text().toStdString();
     EXPECT_LE(OKBottomDlg->Label4->geometry().right(), OKBottomDlg->width());
 }
 
