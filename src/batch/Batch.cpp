@@ -53,7 +53,7 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     // shows them, so that their sizes, and the places of messages, are the same.
     CreateWindows();
     ShowMainWindow();
-    BatchReport report(stderr, verbose, ::isatty(STDERR_FILENO) == 1);
+    BatchReport report(stderr, verbose, ShowsProgressLine(STDERR_FILENO));
     RunBatchScript(script, report);
     EndProgram(report.Failed() ? kFailed : EXIT_SUCCESS);
 }
@@ -95,6 +95,7 @@ int RunBatch(char* program, const std::vector<std::string>& arguments)
         return kUsageError;
     }
     if (options.help) return PrintUsage();
+    if (options.version) return PrintVersion();
     int status = EXIT_SUCCESS;
     for (const std::string& script : options.scripts)
         if (RunInProcessOfItsOwn(program, script, options.verbose) != 0) status = kFailed;

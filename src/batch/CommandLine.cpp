@@ -37,6 +37,12 @@ constexpr char kUsage[] =
     "--batch の終了ステータス: 0 すべてのスクリプトが終わった。1 失敗した行、読めない\n"
     "ファイル、書けない SAVE のどれかがあった。2 使い方の誤り。\n";
 
+constexpr char kVersion[] = "gearpen " GEARPEN_VERSION
+                            "\n"
+                            "Copyright 2026 The gearpen developers\n"
+                            "ライセンス: MIT <https://opensource.org/license/mit>\n"
+                            "自由に使い、変更し、配布できます。無保証です。\n";
+
 int Print(const char* text)
 {
     std::fputs(text, stdout);
@@ -50,8 +56,10 @@ int Print(const char* text)
 std::optional<int> AnswerOption(const char* argument)
 {
     if (std::strcmp(argument, "--help") == 0) return Print(kUsage);
-    if (std::strcmp(argument, "--version") == 0) return Print("gearpen " GEARPEN_VERSION "\n");
+    if (std::strcmp(argument, "--version") == 0) return Print(kVersion);
     return std::nullopt;
 }
 
 int PrintUsage() { return Print(kUsage); }
+
+int PrintVersion() { return Print(kVersion); }

@@ -16,6 +16,7 @@
 #include "scriptfile/ScriptLine.h"
 #include "scriptfile/ScriptValues.h"
 #include "ui/Main.h"
+#include "ui/Set1.h"
 
 namespace {
 
@@ -24,9 +25,13 @@ constexpr std::string_view kResumeKey = "RESUME";
 
 void ShowSkippedInTitle()
 {
-    if (MainForm)
-        MainForm->setWindowTitle(QStringLiteral(
-            "ポルメリカ（絵のスクリプトが求めた保存・印刷・待機は行いませんでした）"));
+    if (!MainForm) return;
+    MainForm->setWindowTitle(
+        QStringLiteral("ポルメリカ（絵のスクリプトが求めた保存・印刷・待機は行いませんでした）"));
+    // The note is about the picture that script drew, which the user's Clear wipes.
+    QObject::connect(
+        SetForm1->ClearBtn, &QPushButton::clicked, MainForm,
+        [] { MainForm->setWindowTitle(QStringLiteral("ポルメリカ")); }, Qt::SingleShotConnection);
 }
 
 void ShowHintBesideWindows(const ScriptHint& hint, std::int64_t line)

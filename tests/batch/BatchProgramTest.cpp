@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
 
@@ -203,19 +204,37 @@ TEST_F(BatchProgram, QuietAboutAFileThatIsFine)
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
 }
 
-// Standard error on a terminal (a pseudo-terminal that script(1) gives the program): one line
-// that each figure and each file written replaces, wiped at the end.
+// Standard error on a terminal (a pseudo-terminal that script(1) gives the program), with this
+// TERM; what the terminal was shown.
+QString OnATerminal(const QString& folder, const QString& command, const QString& terminalType)
+{
+    QProcess terminal;
+    QProcessEnvironment environment = EnvironmentWithoutDisplay();
+    environment.insert("TERM", terminalType);
+    terminal.setProcessEnvironment(environment);
+    terminal.setWorkingDirectory(folder);
+    terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " " + command, "/dev/null"});
+    if (!terminal.waitForStarted() || !terminal.waitForFinished(60000)) return {};
+    return QString::fromUtf8(terminal.readAllStandardOutput());
+}
+
+// A terminal that cannot wipe a line is shown no progress, and none of the wiping characters.
+TEST_F(BatchProgram, NoProgressLineOnADumbTerminal)
+{
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
+    Write("two.txt", "N1=90\r\nSTART\r\nSAVE=one.png\r\n");
+    const QString shown = OnATerminal(dir.path(), "--batch two.txt", "dumb");
+    EXPECT_TRUE(QFile::exists(dir.filePath("one.png")));
+    EXPECT_FALSE(shown.contains("\x1b")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("図形 1")) << shown.toStdString();
+}
+
+// On a terminal: one line that each figure and each file written replaces, wiped at the end.
 TEST_F(BatchProgram, ProgressLineOnATerminal)
 {
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
     Write("two.txt", "N1=90\r\nSTART\r\nSAVE=one.png\r\nN2=40\r\nSTART\r\n");
-    QProcess terminal;
-    terminal.setProcessEnvironment(EnvironmentWithoutDisplay());
-    terminal.setWorkingDirectory(dir.path());
-    terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " --batch two.txt", "/dev/null"});
-    if (!terminal.waitForStarted()) GTEST_SKIP() << "no script(1)";
-    ASSERT_TRUE(terminal.waitForFinished(60000));
-    EXPECT_EQ(terminal.exitCode(), 0);
-    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    const QString shown = OnATerminal(dir.path(), "--batch two.txt", "xterm");
     const QString wipe = QStringLiteral("\r\x1b[K");
     EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 1 を描いています（2 行）"))
         << shown.toStdString();

@@ -49,8 +49,8 @@ protected:
 
 TEST_F(RecentFiles, NameTheFileWrittenWithTheExtensionTheProgramAdded)
 {
-    const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                          "/platformthemes/libqgtk3.so";
+    const QString theme =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platformthemes/libqgtk3.so";
     if (!QFile::exists(theme)) GTEST_SKIP() << "no GTK platform theme (qt6-gtk-platformtheme)";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
@@ -79,7 +79,8 @@ TEST_F(RecentFiles, NameTheFileWrittenWithTheExtensionTheProgramAdded)
     EXPECT_TRUE(RunEventsUntil(
         [&] {
             const QByteArray list = List();
-            return list.contains("href=\"" + uri + "\"") && !list.contains("href=\"" + typed + "\"");
+            return list.contains("href=\"" + uri + "\"") &&
+                   !list.contains("href=\"" + typed + "\"");
         },
         10000))
         << List().toStdString();
