@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 
 #include "WindowFixture.h"
 
@@ -26,6 +27,7 @@ protected:
     {
         program.kill();
         program.waitForFinished();
+        if (HasFailure()) std::fputs(program.readAllStandardError().constData(), stderr);
     }
 
     // The program's top-level window of this title, once it is on the screen.
@@ -52,6 +54,11 @@ TEST_F(RecentFiles, NameTheFileWrittenWithTheExtensionTheProgramAdded)
     const QString theme =
         QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platformthemes/libqgtk3.so";
     if (!QFile::exists(theme)) GTEST_SKIP() << "no GTK platform theme (qt6-gtk-platformtheme)";
+#ifdef __SANITIZE_THREAD__
+    // GTK and GLib are not built with the sanitizer: their threads' hand-offs, through locks it
+    // cannot see, end the program under test with reports that are none of its own.
+    GTEST_SKIP() << "GTK's own threads under the thread sanitizer";
+#endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
