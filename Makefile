@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 
 .PHONY: run test program build package deps deps-run deps-package
-.PHONY: asan-test tsan-test bench fuzz clean
+.PHONY: asan-test tsan-test bench fuzz screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -51,6 +51,10 @@ bench: build
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The pictures of docs/, made from the program as it is (the test screenshots_current compares).
+screenshots: deps program
+	scripts/make-screenshots build/default/src/gearpen docs
 
 clean:
 	rm -rf build

@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     print::UsePrinter(std::make_unique<platform::Printer>(std::move(device)));
     platform::SetErrorBoxSink([](const QString&, const QString&) {});
     SetSkippedReport([] {});
+    // Hints go to standard error and a notice box: thousands of each, saying nothing to a fuzzer.
+    SetHintReport([](const ScriptHint&, std::int64_t) {});
     CreateWindows();
     return 0;
 }

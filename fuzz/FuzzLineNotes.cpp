@@ -1,7 +1,7 @@
-// What batch mode's --verbose says about any line: the first input byte chooses how the line came
-// out and whether it is the file's first, the rest is the line. Every note is valid UTF-8 (it
-// goes to a terminal), a line with a LF always gets the unix2dos hint, and a line of ASCII
-// without one that was understood gets no note at all.
+// What batch mode says about any line: the first input byte chooses how the line came out and
+// whether it is the file's first, the rest is the line. Every note and hint is valid UTF-8 (it goes
+// to a terminal); a line with a LF gets the unix2dos hint the first time and never again; a line
+// of ASCII without one has no hint, and a line that was understood no note.
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "batch/LineNotes.h"
+#include "script/ScriptHints.h"
 #include "scriptfile/ScriptFile.h"
 
 namespace {
@@ -25,22 +26,38 @@ bool IsAscii(std::string_view bytes)
     return true;
 }
 
+void MustBeUtf8(const std::string& text)
+{
+    const QByteArray utf8 = QByteArray::fromStdString(text);
+    if (QString::fromUtf8(utf8).toUtf8() != utf8) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0 || size > ScriptFile::kMaxStreamLineBytes) return -1;
     const Obeyed obeyed = kOutcomes[data[0] % std::size(kOutcomes)];
-    const bool firstLine = (data[0] & 0x80) != 0;
+    const std::int64_t number = (data[0] & 0x80) != 0 ? 1 : 2;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const auto notes = LineNotes(bytes, ClassifyLine(bytes), obeyed, firstLine);
+    const ScriptLine line = ClassifyLine(bytes);
+    const auto note = LineNote(bytes, line, obeyed, number);
+    if (note) MustBeUtf8(*note);
+
+    if (note && (obeyed == Obeyed::Done || obeyed == Obeyed::Forbidden)) __builtin_trap();
+
+    ScriptHints hints;
+    const auto told = hints.Take(bytes, line, number);
     bool unixHint = false;
-    for (const std::string& note : notes) {
-        const QByteArray utf8 = QByteArray::fromStdString(note);
-        if (QString::fromUtf8(utf8).toUtf8() != utf8) __builtin_trap();
-        unixHint = unixHint || note.find("unix2dos") != std::string::npos;
+    for (const ScriptHint& hint : told) {
+        const std::string text = HintText(hint, "script.txt");
+        MustBeUtf8(text);
+        unixHint = unixHint || text.find("unix2dos script.txt") != std::string::npos;
     }
-    if (unixHint != (bytes.find('\n') != std::string_view::npos)) __builtin_trap();
-    if (obeyed == Obeyed::Done && IsAscii(bytes) && !unixHint && !notes.empty()) __builtin_trap();
+    const bool feeds = bytes.find('\n') != std::string_view::npos;
+    if (unixHint != feeds) __builtin_trap();
+    if (IsAscii(bytes) && !feeds && !told.empty()) __builtin_trap();
+    // Told once a file.
+    if (!hints.Take(bytes, line, number + 1).empty()) __builtin_trap();
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include "ui/Main.h"
 
-#include <QApplication>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/DrawState.h"
 #include "engine/Thread.h"
 #include "script/Script.h"
+#include "ui/WindowSystem.h"
 
 int main(int argc, char** argv)
 {
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     // never one of its own options.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
-    QApplication app(toolkitArgc, toolkitArgv);
+    const auto app = OpenWindowSystem(toolkitArgc, toolkitArgv);
     InstallServices();
     InstallScript();
 
@@ -49,6 +49,6 @@ int main(int argc, char** argv)
     ShowMainWindow();
     if (DrawState.ScriptActive) Thread1->Resume();
 
-    app.exec();
+    app->exec();
     EndProgram();
 }

@@ -40,19 +40,20 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     ::mallopt(M_MMAP_THRESHOLD, kLargestBlockFromHeap);
     ::mallopt(M_TRIM_THRESHOLD, kFreeMemoryKept);
     toolkitOutput = qInstallMessageHandler(DropToolkitWarnings);
-    // No display is needed unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No display is ever needed, whatever platform the environment names for the windows (a
+    // desktop session's xcb or wayland would end the script where there is none, or put windows
+    // on it), nor a platform theme, which may open one of its own (GTK's).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
     int toolkitArgc = 1;
     char* toolkitArgv[] = {program, nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
     InstallServices();
-    // The offscreen platform shows nothing anywhere: there the windows are shown as the window
-    // program shows them, so that their sizes, and the places of messages, are the same. Any
-    // other platform keeps them off its screen.
-    CreateWindows(QGuiApplication::platformName() == "offscreen" ? WindowsOn::Screen
-                                                                 : WindowsOn::NoScreen);
+    // The offscreen platform shows nothing anywhere: the windows are shown as the window program
+    // shows them, so that their sizes, and the places of messages, are the same.
+    CreateWindows();
     ShowMainWindow();
-    BatchReport report(stderr, verbose, ::isatty(STDERR_FILENO) == 1);
+    BatchReport report(stderr, verbose, ShowsProgressLine(STDERR_FILENO));
     RunBatchScript(script, report);
     EndProgram(report.Failed() ? kFailed : EXIT_SUCCESS);
 }
@@ -94,6 +95,7 @@ int RunBatch(char* program, const std::vector<std::string>& arguments)
         return kUsageError;
     }
     if (options.help) return PrintUsage();
+    if (options.version) return PrintVersion();
     int status = EXIT_SUCCESS;
     for (const std::string& script : options.scripts)
         if (RunInProcessOfItsOwn(program, script, options.verbose) != 0) status = kFailed;

@@ -15,12 +15,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
             options.verbose = true;
         } else if (argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             throw BatchUsageError("不明なオプションです: " + argument +
                                   "（その名前のスクリプトは -- の後に書きます）");
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (options.scripts.empty()) throw BatchUsageError("スクリプトがありません");
     // Whatever the first reading left unread would be lost to the second.
     if (std::ranges::count(options.scripts, "-") > 1)

@@ -9,6 +9,7 @@
 struct BatchOptions {
     bool verbose = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> scripts;
 };
 

@@ -1,11 +1,22 @@
 #include "batch/BatchReport.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
 namespace {
 
 // Back to the line's start and wipe it (ECMA-48 "erase in line").
 constexpr char kWipeLine[] = "\r\x1b[K";
 
 }  // namespace
+
+bool ShowsProgressLine(int fd)
+{
+    const char* terminal = std::getenv("TERM");
+    return ::isatty(fd) == 1 && terminal && *terminal && std::string_view(terminal) != "dumb";
+}
 
 BatchReport::BatchReport(std::FILE* out, bool verbose, bool progress)
     : out_(out), verbose_(verbose), progress_(progress)

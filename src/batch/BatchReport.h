@@ -15,6 +15,10 @@ struct ReportPlace {
     std::int64_t line = 0;
 };
 
+// Whether `fd` shows a progress line: a terminal that can wipe a line, not one that says it is
+// dumb (an editor's shell buffer, a compilation window), which would show the control characters.
+bool ShowsProgressLine(int fd);
+
 class BatchReport {
 public:
     BatchReport(std::FILE* out, bool verbose, bool progress);

@@ -18,6 +18,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "print/PrintMode.h"
 #include "script/Interpreter.h"
+#include "script/ScriptHints.h"
 #include "scriptfile/ScriptFile.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct Running {
     BatchReport& report;
     bool over = false;  // line numbers no longer apply
     int figures = 0;
+    std::string convertible;  // the file a hint's command converts; empty for a pipe
 
     ReportPlace Here() const { return {name, over ? 0 : file.LineNumber()}; }
 };
@@ -43,12 +45,19 @@ void ReportSkipped()
                            "絵のスクリプトなので、保存・印刷・待機の行は行いませんでした");
 }
 
+// Said without --verbose too: a file that cannot mean what it says is no failure, but the user
+// would otherwise never learn why nothing happened.
+void ReportHint(const ScriptHint& hint, std::int64_t line)
+{
+    running->report.Notice({running->name, line}, HintText(hint, running->convertible));
+}
+
 void ObserveLine(std::string_view bytes, const ScriptLine& line, Obeyed obeyed)
 {
     const ReportPlace here = running->Here();
     if (running->report.Verbose())
-        for (const std::string& note : LineNotes(bytes, line, obeyed, here.line == 1))
-            running->report.Note(here, note);
+        if (const auto note = LineNote(bytes, line, obeyed, here.line))
+            running->report.Note(here, *note);
     if (line.form != LineForm::Command || obeyed != Obeyed::Done) return;
     if (line.key == "START")
         running->report.Progress(running->name + ": 図形 " + std::to_string(++running->figures) +
@@ -65,6 +74,7 @@ public:
     {
         running = &script;
         SetSkippedReport(ReportSkipped);
+        SetHintReport(ReportHint);
         SetLineObserver(ObserveLine);
         platform::SetErrorBoxSink([](const QString&, const QString& text) {
             running->report.Failure(running->Here(), text.toStdString());
@@ -74,6 +84,7 @@ public:
     {
         platform::SetErrorBoxSink(nullptr);
         SetLineObserver(nullptr);
+        SetHintReport(nullptr);
         SetSkippedReport(nullptr);
         running->report.EndProgress();
         running = nullptr;
@@ -126,7 +137,7 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
     // Nobody watches either: what is composed is shown nowhere.
     hooks::PresentOnClient = nullptr;
     KeepPictureDamage(false);
-    Running script{ReportedName(argument), {}, report};
+    Running script{ReportedName(argument), {}, report, false, 0, {}};
     Reporting reporting(script);
     ScriptTrust trust = ScriptTrust::Own;
     if (const auto failure = Open(script, argument, trust)) {
@@ -136,6 +147,8 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
     // What is not a regular file has no folder of its own: its relative SAVE names are taken
     // from the working directory, the folder of a name without one.
     DrawState.ScriptFileName = script.file.IsStream() ? std::string(kStandardInput) : argument;
+    // Standard input and a pipe's name (/dev/fd/63) are no file to convert.
+    if (argument != kStandardInput && !script.file.IsStream()) script.convertible = argument;
     try {
         RunScriptNow(script.file, trust, /*print=*/true);
     } catch (const std::exception& error) {

@@ -9,5 +9,6 @@
 // output could not take them); nothing for any other argument.
 std::optional<int> AnswerOption(const char* argument);
 
-// The usage; gives the exit status.
+// The usage, and the version with its copyright and licence; each gives the exit status.
 int PrintUsage();
+int PrintVersion();

@@ -1,5 +1,7 @@
 #include "script/Interpreter.h"
 
+#include <QFile>
+#include <cstdio>
 #include <optional>
 
 #include "engine/DrawState.h"
@@ -8,10 +10,13 @@
 #include "engine/Thread.h"
 #include "numbers/NumberReading.h"
 #include "numbers/NumberRules.h"
+#include "platform/widgets/NoticeBox.h"
+#include "script/ScriptHints.h"
 #include "scriptfile/ScriptFile.h"
 #include "scriptfile/ScriptLine.h"
 #include "scriptfile/ScriptValues.h"
 #include "ui/Main.h"
+#include "ui/Set1.h"
 
 namespace {
 
@@ -20,13 +25,34 @@ constexpr std::string_view kResumeKey = "RESUME";
 
 void ShowSkippedInTitle()
 {
-    if (MainForm)
-        MainForm->setWindowTitle(QStringLiteral(
-            "ポルメリカ（絵のスクリプトが求めた保存・印刷・待機は行いませんでした）"));
+    if (!MainForm) return;
+    MainForm->setWindowTitle(
+        QStringLiteral("ポルメリカ（絵のスクリプトが求めた保存・印刷・待機は行いませんでした）"));
+    // The note is about the picture that script drew, which the user's Clear wipes.
+    QObject::connect(
+        SetForm1->ClearBtn, &QPushButton::clicked, MainForm,
+        [] { MainForm->setWindowTitle(QStringLiteral("ポルメリカ")); }, Qt::SingleShotConnection);
+}
+
+void ShowHintBesideWindows(const ScriptHint& hint, std::int64_t line)
+{
+    const QString file = QFile::decodeName(QByteArray::fromStdString(DrawState.ScriptFileName));
+    const std::string text = HintText(hint, file.toStdString());
+    std::fprintf(stderr, "%s:%lld: %s\n", file.toLocal8Bit().constData(),
+                 static_cast<long long>(line), text.c_str());
+    platform::ShowNotice(MainForm, file + ": " + QString::fromStdString(text));
 }
 
 void (*skippedReport)() = ShowSkippedInTitle;
+void (*hintReport)(const ScriptHint&, std::int64_t) = ShowHintBesideWindows;
 LineObserver lineObserver;
+
+// A file's hints are given once: the passes of one script share them.
+ScriptHints& FileHints()
+{
+    static ScriptHints hints;
+    return hints;
+}
 
 // RESUME=t,s,x,y puts the run where the history of a picture says it stood; a state that is
 // not of that form leaves the line not understood.
@@ -54,6 +80,9 @@ public:
         while (!file_.AtEnd()) {
             const std::string bytes = file_.ReadLine();
             const ScriptLine line = ClassifyLine(bytes);
+            if (!rules_.drawingOnly)
+                for (const ScriptHint& hint : FileHints().Take(bytes, line, file_.LineNumber()))
+                    hintReport(hint, file_.LineNumber());
             Obeyed obeyed = Obeyed::Done;
             const std::optional<PassEnd> end = Obey(line, obeyed);
             Note(obeyed);
@@ -141,5 +170,10 @@ void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)
 }
 
 void SetSkippedReport(void (*report)()) { skippedReport = report ? report : ShowSkippedInTitle; }
+
+void SetHintReport(void (*report)(const ScriptHint&, std::int64_t))
+{
+    hintReport = report ? report : ShowHintBesideWindows;
+}
 
 void SetLineObserver(LineObserver observer) { lineObserver = std::move(observer); }

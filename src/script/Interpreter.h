@@ -5,6 +5,7 @@
 // A pass that ends with START leaves TurnAngle at 0 with a fresh step, one that ends with RESUME
 // leaves the run where it stopped. A failure of a line leaves the pass at once.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 
 class ScriptFile;
 struct ScriptLine;
+struct ScriptHint;
 
 // Where a script comes from decides what it may do.
 enum class ScriptTrust {
@@ -34,6 +36,12 @@ void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print);
 // Once per script, when a line was skipped because its script may only draw: says so in the main
 // window's title. Tests and other front ends put their own.
 void SetSkippedReport(void (*report)());
+
+// Once a script file for each kind of hint its bytes show (ScriptHints), with the line that shows
+// it, before the line is obeyed; never for a picture's script, whose bytes the user did not write.
+// By default written on standard error and shown beside the windows in a notice that stops
+// nothing. Other front ends put their own; nullptr restores it.
+void SetHintReport(void (*report)(const ScriptHint& hint, std::int64_t line));
 
 // Called after each line is obeyed (for START and RESUME before the run they begin), with its
 // bytes as read, as classified and how it came out; not for a line that failed. Front ends that

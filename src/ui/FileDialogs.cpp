@@ -9,6 +9,7 @@
 #include "engine/FigureSettings.h"
 #include "platform/widgets/DeferredDialog.h"
 #include "platform/widgets/ErrorBox.h"
+#include "ui/RecentFiles.h"
 
 namespace {
 
@@ -72,8 +73,13 @@ bool ConfirmReplace(QWidget* parent, const QString& caption, const QString& file
            QMessageBox::Yes;
 }
 
-// The chosen name, or empty when the user cancelled.
-QString Ask(QWidget* parent, const FileDialogKind& kind)
+// What the dialog answered, and the name to write: the answer with the type's extension added.
+struct Chosen {
+    QString answered;
+    QString file;  // empty when the user cancelled
+};
+
+Chosen Ask(QWidget* parent, const FileDialogKind& kind)
 {
     const bool saving = kind.mode == QFileDialog::AcceptSave;
     // No option set: Qt shows the desktop's own dialog where its platform theme brings one (the
@@ -92,7 +98,7 @@ QString Ask(QWidget* parent, const FileDialogKind& kind)
             continue;
         }
         RememberFolder(kind, file);
-        return file;
+        return {selected, file};
     }
 }
 
@@ -105,8 +111,10 @@ void AskForFile(QWidget* parent, const FileDialogKind& kind,
     // that opens at once meets the dialog.
     platform::OpenWhenFree(&kind, nullptr, [parent, &kind, use] {
         platform::Guarded([&] {
-            const QString file = Ask(parent, kind);
-            if (!file.isEmpty()) use(file);
+            const Chosen chosen = Ask(parent, kind);
+            if (chosen.file.isEmpty()) return;
+            use(chosen.file);
+            CorrectRecentEntry(chosen.answered, chosen.file);
         });
     });
 }

@@ -39,10 +39,12 @@ const FileDialogKind kSettings{QStringLiteral("設定をスクリプトとして
 const FileDialogKind kHistory{QStringLiteral("この絵をスクリプトとして保存"),
                               QFileDialog::AcceptSave, kScripts + ";;" + kAllFiles,
                               QStandardPaths::DocumentsLocation, QStringLiteral("scripts")};
-const FileDialogKind kScript{
-    QStringLiteral("スクリプトを開く"), QFileDialog::AcceptOpen,
-    kScripts + ";;" + QStringLiteral("保存した画像 (*.png *.svg)") + ";;" + kAllFiles,
-    QStandardPaths::DocumentsLocation, QStringLiteral("scripts")};
+// Everything that opens is listed at first; the kinds apart after it.
+const FileDialogKind kScript{QStringLiteral("スクリプトを開く"), QFileDialog::AcceptOpen,
+                             QStringLiteral("スクリプトと保存した画像 (*.txt *.png *.svg);;") +
+                                 kScripts + ";;" + QStringLiteral("保存した画像 (*.png *.svg)") +
+                                 ";;" + kAllFiles,
+                             QStandardPaths::DocumentsLocation, QStringLiteral("scripts")};
 
 }  // namespace
 

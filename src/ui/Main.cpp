@@ -241,16 +241,13 @@ void InstallServices()
     InstallHistory();
 }
 
-void CreateWindows(WindowsOn on)
+void CreateWindows()
 {
     ShowDesktopIdentity();
     KeepToolkitSettingsInOwnFolder();
     MainForm = new TMainForm;
     SetForm1 = new TSetForm1;
     OKBottomDlg = new TOKBottomDlg;
-    if (on == WindowsOn::NoScreen)
-        for (QWidget* window : std::initializer_list<QWidget*>{MainForm, SetForm1, OKBottomDlg})
-            window->setAttribute(Qt::WA_DontShowOnScreen);
     SetForm1->show();
     SetForm1->SetParameters();
 }
@@ -258,8 +255,6 @@ void CreateWindows(WindowsOn on)
 void ShowMainWindow()
 {
     MainForm->show();
-    // Windows kept off the screen are never exposed.
-    if (MainForm->testAttribute(Qt::WA_DontShowOnScreen)) return;
     platform::WaitUntilExposed({MainForm, SetForm1});
 }
 

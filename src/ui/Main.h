@@ -110,10 +110,7 @@ void InstallServices();
 
 // The windows of start-up: the main window, the control window and the About box, the control
 // window shown and filled by SetParameters, which resets the drawing and shows the start position.
-// Off the screen (batch mode) the windows are shown and laid out as on it, but never put on the
-// screen.
-enum class WindowsOn { Screen, NoScreen };
-void CreateWindows(WindowsOn on = WindowsOn::Screen);
+void CreateWindows();
 
 // Shows the main window and waits until both windows are on the screen, so that what a script's
 // first pass draws is seen at once.

@@ -18,8 +18,11 @@ TOKBottomDlg::TOKBottomDlg()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(platform::WindowFont());
     setFixedSize(308, 179);
+    // Aqua with the window-text colour it was made for, whatever the theme: a dark theme's light
+    // text on aqua cannot be read. The OK button keeps the theme's colours, in which it is drawn.
     QPalette colors = palette();
     colors.setColor(QPalette::Window, QColor(0, 255, 255));
+    colors.setColor(QPalette::WindowText, Qt::black);
     setPalette(colors);
     setAutoFillBackground(true);
 
@@ -38,7 +41,7 @@ TOKBottomDlg::TOKBottomDlg()
     Label1 = label(QStringLiteral("プログラム名：ポルメリカ"), 16, 24);
     Label2 = label(QStringLiteral("バージョン：V1.0"), 35, 48);
     Label3 = label(QStringLiteral("作者：歯車工房"), 72, 72);
-    Label4 = label(QStringLiteral("連絡先：同梱の README"), 56, 96);
+    Label4 = label(QStringLiteral("報告先：README「不具合の報告」"), 56, 96);
 }
 
 void TOKBottomDlg::keyPressEvent(QKeyEvent* event)

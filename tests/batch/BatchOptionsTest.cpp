@@ -21,7 +21,11 @@ TEST(BatchOptions, EverythingAfterTheMarkIsAScript)
     EXPECT_EQ(options.scripts, (Arguments{"--verbose", "-x"}));
 }
 
-TEST(BatchOptions, HelpNeedsNoScript) { EXPECT_TRUE(ParseBatchOptions({"--help"}).help); }
+TEST(BatchOptions, HelpAndVersionNeedNoScript)
+{
+    EXPECT_TRUE(ParseBatchOptions({"--help"}).help);
+    EXPECT_TRUE(ParseBatchOptions({"--version"}).version);
+}
 
 struct Wrong {
     const char* name;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
 
@@ -163,40 +164,77 @@ TEST_F(BatchProgram, SavesBesideAScriptGivenByItsPath)
 
 TEST_F(BatchProgram, VerboseNamesTheLinesNotUnderstood)
 {
-    Write("unix.txt", "N1=120\nN2=45\nSTART\n");
     Write("mixed.txt", "N1 = 5\r\nexit\r\nN2\r\nMSG=\xE4\xBA\x8C\r\nFOO=1\r\n");
-    const BatchResult result = RunBatch({"--verbose", "unix.txt", "mixed.txt"}, dir.path());
+    const BatchResult result = RunBatch({"--verbose", "mixed.txt"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     const std::string errors = result.errors.toStdString();
-    for (const char* expected :
-         {"unix.txt:1: ", "unix2dos", "3 行", "mixed.txt:1: ", "mixed.txt:2: ", "mixed.txt:3: ",
-          "mixed.txt:4: ", "iconv -f UTF-8 -t CP932", "mixed.txt:5: "})
+    for (const char* expected : {"mixed.txt:1: ", "mixed.txt:2: ", "mixed.txt:3: ", "mixed.txt:4: ",
+                                 "iconv -f UTF-8 -t CP932", "mixed.txt:5: "})
         EXPECT_NE(errors.find(expected), std::string::npos) << expected << " in\n" << errors;
 }
 
-TEST_F(BatchProgram, QuietWithoutVerbose)
+// A file that cannot mean what it says is told without --verbose, once, with the command that
+// converts it; it is read as ever, and that is no failure.
+TEST_F(BatchProgram, HintsWithoutVerbose)
 {
-    Write("unix.txt", "N1=120\nN2=45\nSTART\n");
-    const BatchResult result = RunBatch({"unix.txt"}, dir.path());
+    Write("unix.txt", "N1=120\nN2=45\nSTART\nSAVE=never.png\n");
+    Write("utf8.txt", "MSG=\xE4\xBA\x8C\r\nMSG=\xE4\xBA\x8C\r\nSAVE=drawn.png\r\n");
+    const BatchResult result = RunBatch({"unix.txt", "utf8.txt"}, dir.path());
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    const QStringList lines = result.errors.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << result.errors.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("unix.txt:1: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("4 行が 1 行として")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("unix2dos unix.txt")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("utf8.txt:1: ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("iconv -f UTF-8 -t CP932 utf8.txt > utf8-sjis.txt"))
+        << lines[1].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("never.png")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("drawn.png")));
+}
+
+TEST_F(BatchProgram, QuietAboutAFileThatIsFine)
+{
+    Write("fine.txt", "N1=120\r\nMSG=\x93\xf1\r\nSTART\r\n");
+    const BatchResult result = RunBatch({"fine.txt"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
 }
 
-// Standard error on a terminal (a pseudo-terminal that script(1) gives the program): one line
-// that each figure and each file written replaces, wiped at the end.
+// Standard error on a terminal (a pseudo-terminal that script(1) gives the program), with this
+// TERM; what the terminal was shown.
+QString OnATerminal(const QString& folder, const QString& command, const QString& terminalType)
+{
+    QProcess terminal;
+    QProcessEnvironment environment = EnvironmentWithoutDisplay();
+    environment.insert("TERM", terminalType);
+    terminal.setProcessEnvironment(environment);
+    terminal.setWorkingDirectory(folder);
+    terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " " + command, "/dev/null"});
+    if (!terminal.waitForStarted() || !terminal.waitForFinished(60000)) return {};
+    return QString::fromUtf8(terminal.readAllStandardOutput());
+}
+
+// A terminal that cannot wipe a line is shown no progress, and none of the wiping characters.
+TEST_F(BatchProgram, NoProgressLineOnADumbTerminal)
+{
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
+    Write("two.txt", "N1=90\r\nSTART\r\nSAVE=one.png\r\n");
+    const QString shown = OnATerminal(dir.path(), "--batch two.txt", "dumb");
+    EXPECT_TRUE(QFile::exists(dir.filePath("one.png")));
+    EXPECT_FALSE(shown.contains("\x1b")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("図形 1")) << shown.toStdString();
+}
+
+// On a terminal: one line that each figure and each file written replaces, wiped at the end.
 TEST_F(BatchProgram, ProgressLineOnATerminal)
 {
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
     Write("two.txt", "N1=90\r\nSTART\r\nSAVE=one.png\r\nN2=40\r\nSTART\r\n");
-    QProcess terminal;
-    terminal.setProcessEnvironment(EnvironmentWithoutDisplay());
-    terminal.setWorkingDirectory(dir.path());
-    terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " --batch two.txt", "/dev/null"});
-    if (!terminal.waitForStarted()) GTEST_SKIP() << "no script(1)";
-    ASSERT_TRUE(terminal.waitForFinished(60000));
-    EXPECT_EQ(terminal.exitCode(), 0);
-    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    const QString shown = OnATerminal(dir.path(), "--batch two.txt", "xterm");
     const QString wipe = QStringLiteral("\r\x1b[K");
     EXPECT_TRUE(shown.contains(wipe + "two.txt: 図形 1 を描いています（2 行）"))
         << shown.toStdString();

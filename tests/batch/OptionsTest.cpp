@@ -12,11 +12,12 @@
 namespace {
 
 struct Answer {
-    const char* option;
+    const char* name;
+    QStringList arguments;
     const char* output;  // a part of it
 };
 
-void PrintTo(const Answer& a, std::ostream* out) { *out << a.option << " " << a.output; }
+void PrintTo(const Answer& a, std::ostream* out) { *out << a.name; }
 
 class Option : public ::testing::TestWithParam<Answer> {};
 
@@ -28,22 +29,27 @@ TEST_P(Option, PrintsAndExitsWithoutAWindow)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "none-such");
     program.setProcessEnvironment(environment);
-    program.start(GEARPEN_PROGRAM, {GetParam().option});
+    program.start(GEARPEN_PROGRAM, GetParam().arguments);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).contains(GetParam().output));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(QString::fromUtf8(GetParam().output))) << output.toStdString();
     EXPECT_TRUE(program.readAllStandardError().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, Option,
-                         ::testing::Values(Answer{"--version", "gearpen " GEARPEN_VERSION "\n"},
-                                           Answer{"--help", "使い方: gearpen [スクリプト]"},
-                                           Answer{"--help", "SAVE=名前"},
-                                           Answer{"--help", "--version"}),
-                         [](const auto& info) {
-                             return std::string(info.param.option + 2) + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Options, Option,
+    ::testing::Values(Answer{"Version", {"--version"}, "gearpen " GEARPEN_VERSION "\n"},
+                      Answer{"VersionCopyright", {"--version"}, "\nCopyright 2026 The gearpen"},
+                      Answer{"VersionLicence", {"--version"}, "\nライセンス: MIT"},
+                      Answer{"BatchVersion", {"--batch", "--version"}, "Copyright 2026"},
+                      Answer{"Help", {"--help"}, "使い方: gearpen [スクリプト]"},
+                      Answer{"HelpSave", {"--help"}, "SAVE=名前"},
+                      Answer{"HelpVersion", {"--help"}, "--version"},
+                      Answer{"HelpFaults", {"--help"}, "不具合の報告"},
+                      Answer{"BatchHelp", {"--batch", "--help"}, "使い方: gearpen [スクリプト]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A full standard output is an error, so that a caller never takes a lost answer for one.
 class OptionOnFullOutput : public ::testing::TestWithParam<const char*> {};

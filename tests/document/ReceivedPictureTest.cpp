@@ -150,6 +150,18 @@ INSTANTIATE_TEST_SUITE_P(Received, CraftedPicture,
                              return name;
                          });
 
+// The note is about the picture that script drew: once the user has cleared it and drawn a figure
+// of their own, the title no longer speaks of it.
+TEST_F(ReceivedPicture, TheNoteGoesWithThePicture)
+{
+    StartScript(PictureWith("N1=90\r\nSTART\r\nSAVE=again.png\r\n"));
+    ASSERT_TRUE(WaitSuspended());
+    ASSERT_TRUE(MainForm->windowTitle().contains(QStringLiteral("行いませんでした")));
+    SetForm1->ClearBtn->click();
+    ASSERT_TRUE(RunFigure());
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("ポルメリカ"));
+}
+
 TEST_F(ReceivedPicture, OnlyDrawingSaysNothing)
 {
     StartScript(PictureWith("N1=70\r\nMSG=hello\r\nSTART\r\n"));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The whole program as start-up builds it (main window, control window, About box, worker,
-// SetParameters), once per test process, with the error box recorded instead of shown.
+// SetParameters), once per test process, with the error box and the notices recorded instead of
+// shown.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/DrawState.h"
 #include "engine/Thread.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/NoticeBox.h"
 #include "platform/widgets/ToolkitTranslations.h"
 #include "print/PrintMode.h"
 #include "ui/Main.h"
@@ -38,9 +40,11 @@ protected:
     void SetUp() override
     {
         errors.clear();
+        notices.clear();
         platform::SetErrorBoxSink([this](const QString& title, const QString& text) {
             errors.push_back({title, text});
         });
+        platform::SetNoticeSink([this](const QString& text) { notices.push_back(text); });
         ASSERT_TRUE(WaitSuspended());
     }
     void TearDown() override
@@ -48,6 +52,7 @@ protected:
         Thread1->StopRequest = true;
         WaitSuspended();
         platform::SetErrorBoxSink(nullptr);
+        platform::SetNoticeSink(nullptr);
     }
 
     // The limit only ends a hang: a thread-sanitized build on a loaded machine takes over 20 s
@@ -64,4 +69,5 @@ protected:
     }
 
     std::vector<RecordedError> errors;
+    std::vector<QString> notices;
 };

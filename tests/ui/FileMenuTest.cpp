@@ -190,6 +190,28 @@ TEST_F(FileMenu, OpenScriptStartsANewProgramWithIt)
     EXPECT_TRUE(errors.empty());
 }
 
+// Everything it opens is listed at first, without choosing another type.
+TEST_F(FileMenu, OpenScriptListsScriptsAndSavedPicturesAtOnce)
+{
+    QString shown;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        shown = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    poll->start(5);
+    MainForm->OpenScript1->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return !shown.isEmpty(); }));
+    const QString patterns = shown.mid(shown.indexOf('(') + 1).chopped(1);
+    for (const char* name : {"figure.txt", "figure.png", "figure.svg"})
+        EXPECT_TRUE(QDir::match(patterns.split(' '), name)) << name << " " << shown.toStdString();
+    EXPECT_FALSE(QDir::match(patterns.split(' '), "figure.jpg")) << shown.toStdString();
+}
+
 TEST_F(FileMenu, DroppedScriptOrSavedPictureStartsANewProgram)
 {
     const QString script = MarkingScript("dropped");

@@ -36,6 +36,14 @@ bool IsEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+bool IsUndoOrRedo(const QKeyEvent* event)
+{
+    const QKeyCombination keys = event->keyCombination();
+    return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+           keys == (Qt::CTRL | Qt::Key_Z) || keys == (Qt::CTRL | Qt::Key_Y) ||
+           keys == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
 // A row's text: plain, at the row's top, 2 pixels in.
 void DrawRowText(QPainter& painter, const QRect& row, const QString& text)
 {
@@ -187,8 +195,22 @@ void EditBox::SetText(const QString& text)
 
 int EditBox::AutoHeight() const { return QFontInfo(font()).pixelSize() + kEditBorderAndMargins; }
 
+bool EditBox::event(QEvent* event)
+{
+    // Not taken here, so the shortcut runs.
+    if (event->type() == QEvent::ShortcutOverride && IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void EditBox::keyPressEvent(QKeyEvent* event)
 {
+    if (IsUndoOrRedo(event)) {
+        event->ignore();
+        return;
+    }
     if (OnKeyPress) {
         const bool enter = IsEnter(event);
         const QString typed = event->text();

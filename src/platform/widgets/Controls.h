@@ -71,6 +71,10 @@ public:
     std::function<void(char& key)> OnKeyPress;
 
 protected:
+    // Undo and redo (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z) are the picture's, from every control: the box
+    // lets them through to the program's shortcuts, and never undoes its own text with them, which
+    // would silently give a setting back its old value.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
