@@ -1,15 +1,19 @@
 // The picture as the X server shows it, read back from the main window, against DisplayBitmap:
 // after a figure, after a resize in the middle of one, after the window was covered and
-// uncovered; with the refresh put straight onto the window and with Qt's paint.
+// uncovered; with the refresh put straight onto the window and with Qt's paint. And the presenter
+// alone, on a window of its own, with the server held by another client.
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRegion>
 #include <cstdlib>
 
 #include "WindowFixture.h"
 #include "engine/Pictures.h"
+#include "platform/graphics/X11Presenter.h"
 
 namespace {
 
@@ -124,6 +128,8 @@ TEST_F(Present, WindowShowsTheDisplayPicture)
         MainForm->resize(designedSize);
         MainForm->Client->SetDirectPresent(c.direct);
         ASSERT_EQ(MainForm->Client->PresentsDirectly(), c.direct);
+        // Xvfb shares memory with its clients.
+        ASSERT_EQ(MainForm->Client->PresentsFromSharedMemory(), c.direct);
         ASSERT_TRUE(Clear());
         const auto grow = [] { MainForm->resize(MainForm->size() + QSize(240, 200)); };
         RunFigureAt(1, c.resizeMidway ? std::function<void()>(grow) : nullptr);
@@ -167,6 +173,121 @@ TEST_F(Present, EnvironmentTurnsTheDirectPresentOff)
     chosen.show();
     EXPECT_FALSE(forced.PresentsDirectly());
     EXPECT_TRUE(chosen.PresentsDirectly());
+}
+
+// A window of the program's own placing, over everything else, painted grey by Qt.
+class GreyWindow : public QWidget {
+public:
+    static constexpr QRgb kGrey = 0xFF808080;
+    GreyWindow()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(0, 0, kPictureSize, kPictureSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(kGrey)); }
+};
+
+// Another client holds the server: it carries out nothing of ours until released.
+class HeldServer {
+public:
+    HeldServer() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        xcb_grab_server(connection_);
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    ~HeldServer()
+    {
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
+        xcb_disconnect(connection_);
+    }
+    HeldServer(const HeldServer&) = delete;
+    HeldServer& operator=(const HeldServer&) = delete;
+
+private:
+    xcb_connection_t* connection_;
+};
+
+// Two rectangles of one refresh, far enough apart to stay two parts, and their colour.
+struct Refresh {
+    QRect first, second;
+    QRgb color;
+};
+
+// The first refresh fills a buffer whole; the next four, while the server is held, fill the other
+// one and then find neither free, and overlap one another, so that their order shows. Small, as
+// the server reads nothing from the socket meanwhile.
+const Refresh kFirst = {{10, 10, 200, 150}, {350, 350, 200, 200}, 0xFFFF0000};
+const Refresh kWhileHeld[] = {
+    {{50, 50, 40, 40}, {400, 60, 30, 30}, 0xFF00FF00},
+    {{70, 70, 40, 40}, {300, 500, 40, 20}, 0xFF0000FF},
+    {{60, 60, 40, 40}, {500, 300, 20, 40}, 0xFFFFFF00},
+    {{80, 55, 30, 40}, {550, 550, 40, 40}, 0xFF00FFFF},
+};
+// Once the server is free again: the buffer that missed the refreshes before catches up.
+const Refresh kAfter = {{40, 40, 100, 100}, {200, 400, 100, 50}, 0xFFFF00FF};
+
+struct CopiesCase {
+    const char* name;
+    platform::X11Presenter::Copies copies;
+    bool shared;
+};
+
+const CopiesCase kCopiesCases[] = {
+    {"SharedMemory", platform::X11Presenter::Copies::SharedWherePossible, true},
+    {"ServerPixmap", platform::X11Presenter::Copies::OnServerOnly, false},
+};
+
+TEST(X11Presenter, RefreshesReachTheWindowInOrderAndNowhereElse)
+{
+    for (const CopiesCase& c : kCopiesCases) {
+        SCOPED_TRACE(c.name);
+        GreyWindow window;
+        window.show();
+        platform::WaitUntilExposed({&window});
+        SyncWithServer();
+        const auto presenter = platform::X11Presenter::For(&window, window.size(), c.copies);
+        ASSERT_TRUE(presenter);
+        EXPECT_EQ(presenter->SharesMemory(), c.shared);
+
+        QImage picture(window.size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QRegion put;
+        const auto refresh = [&](const Refresh& r) {
+            platform::Damage parts;
+            for (const QRect& part : {r.first, r.second}) {
+                QPainter(&picture).fillRect(part, QColor(r.color));
+                parts.Add(part);
+                put += part;
+            }
+            ASSERT_EQ(parts.Count(), 2U);
+            presenter->Put(picture, QPoint(0, 0), parts, window.rect());
+        };
+        refresh(kFirst);
+        SyncWithServer();
+        {
+            const HeldServer held;
+            for (const Refresh& r : kWhileHeld) refresh(r);
+        }
+        SyncWithServer();
+        refresh(kAfter);
+        SyncWithServer();
+
+        const QImage shown = x11::Grab(static_cast<std::uint32_t>(window.winId()));
+        ASSERT_EQ(shown.size(), picture.size());
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb expected =
+                    put.contains(QPoint(x, y)) ? picture.pixel(x, y) : GreyWindow::kGrey;
+                wrong += ((shown.pixel(x, y) ^ expected) & 0xFFFFFF) != 0;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ bool Reached(std::uint32_t marker, std::uint32_t serial)
 
 }  // namespace
 
-std::unique_ptr<X11Presenter> X11Presenter::For(QWidget* window, QSize size)
+std::unique_ptr<X11Presenter> X11Presenter::For(QWidget* window, QSize size, Copies copies)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window->isWindow() || window->devicePixelRatio() != 1 || size.isEmpty())
@@ -101,7 +101,7 @@ std::unique_ptr<X11Presenter> X11Presenter::For(QWidget* window, QSize size)
     const std::uint8_t depth = DepthOfRgbVisual(setup, attributes->visual);
     if (!HoldsRgb32(setup, depth)) return nullptr;
     std::unique_ptr<X11Presenter> presenter(new X11Presenter(connection, id, depth, size));
-    if (!presenter->ShareBuffers()) {
+    if (copies == Copies::OnServerOnly || !presenter->ShareBuffers()) {
         Buffer& pixmap = presenter->buffers_.emplace_back();
         const std::uint32_t server = xcb_generate_id(connection);
         if (!Accepted(connection, xcb_create_pixmap_checked(connection, depth, server, id,
@@ -262,10 +262,10 @@ void X11Presenter::BringUpToDate(Buffer& buffer, const QImage& picture, bool fre
         auto* memory = static_cast<std::uint32_t*>(buffer.memory->Memory());
         const std::size_t rowBytes = std::size_t(part.width()) * sizeof(std::uint32_t);
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(memory + std::size_t(y) * stride + std::size_t(part.left()),
-                        reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y)) +
-                            part.left(),
-                        rowBytes);
+            std::memcpy(
+                memory + std::size_t(y) * stride + std::size_t(part.left()),
+                reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y)) + part.left(),
+                rowBytes);
     }
     buffer.stale = Damage();
 }

@@ -44,11 +44,15 @@ class X11SharedSegment;
 
 class X11Presenter {
 public:
+    // Where the server's copies of the picture lie.
+    enum class Copies { SharedWherePossible, OnServerOnly };
+
     // Nothing where the top-level `window` cannot take an RGB32 picture as it is: not on X11, a
     // device pixel ratio other than 1, or a visual other than TrueColor with 8-bit red, green
     // and blue at RGB32's places, 24 or 32 bits deep, 32 bits a pixel in the host's byte order.
     // Pictures of `size` only. Makes a few round trips, once.
-    static std::unique_ptr<X11Presenter> For(QWidget* window, QSize size);
+    static std::unique_ptr<X11Presenter> For(QWidget* window, QSize size,
+                                             Copies copies = Copies::SharedWherePossible);
     ~X11Presenter();
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;

@@ -71,8 +71,9 @@ std::unique_ptr<X11SharedSegment> X11SharedSegment::AttachSystemV(xcb_connection
     const std::uint32_t id = xcb_generate_id(connection);
     const bool attached =
         memory != reinterpret_cast<void*>(-1) &&
-        Accepted(connection, xcb_shm_attach_checked(connection, id, static_cast<std::uint32_t>(shmid),
-                                                    /*read_only=*/0));
+        Accepted(connection,
+                 xcb_shm_attach_checked(connection, id, static_cast<std::uint32_t>(shmid),
+                                        /*read_only=*/0));
     // Both sides have it mapped by now (or never will): the segment goes once both let it go,
     // also when the program is killed.
     shmctl(shmid, IPC_RMID, nullptr);

@@ -17,8 +17,8 @@ class X11SharedSegment {
 public:
     // The segment, zero-filled; null when the server attaches neither kind. A memfd goes only
     // over a local (Unix) socket: passing one over TCP would break the connection.
-    static std::unique_ptr<X11SharedSegment> Attach(xcb_connection_t* connection,
-                                                    std::size_t bytes, bool passFd);
+    static std::unique_ptr<X11SharedSegment> Attach(xcb_connection_t* connection, std::size_t bytes,
+                                                    bool passFd);
     // Detaches it; the server's mapping goes once it has carried out the requests before.
     ~X11SharedSegment();
     X11SharedSegment(const X11SharedSegment&) = delete;

@@ -67,10 +67,15 @@ void HandOff::Run(const std::function<void()>& routine)
     // thread still polls and finds the request, or we see that it stopped and post an event. With
     // weaker orders both loads could see the old values, and the request would wait for ever.
     state_.store(kPending);
-    if (!polling_.load()) Post();
+    // The worker spins only while the window thread polls. It has stopped when the worker comes
+    // back late: after DrawSpeed 0's 50 ms pause, at the first step of a run, after the window
+    // thread was busy elsewhere. The spin would save one wake-up there, where nothing waits on
+    // it, and cost up to 200 us of CPU each time.
+    const bool polled = polling_.load();
+    if (!polled) Post();
 
     const auto answered = [this] { return state_.load() == kDone; };
-    if (!spin_ || !SpinUntil(answered, kWorkerSpin)) {
+    if (!spin_ || !polled || !SpinUntil(answered, kWorkerSpin)) {
         std::unique_lock lock(mutex_);
         // The same pairing with ServeOne's store of state_ and load of workerSleeping_: either it
         // sees us asleep and notifies under the mutex, or our check of state_ sees kDone.
