@@ -20,9 +20,10 @@
 
 namespace {
 
-constexpr std::uint32_t kBluePixel = 0x0000FF;  // in RGB32 and in 24-bit X pixels, the top byte aside
+constexpr std::uint32_t kBluePixel =
+    0x0000FF;  // in RGB32 and in 24-bit X pixels, the top byte aside
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
-constexpr int kGrabs = 120;
+constexpr int kGrabs = 150;
 
 // The blue pixels of a picture: their bounding box's size and which pixels of the box are blue.
 // Only the moving gear and its centre marker are blue.
@@ -56,8 +57,8 @@ BlueShape GearShapeAtRest()
     picture.fill(Qt::white);
     platform::Canvas canvas(&picture);
     DrawRings(canvas, GearRings());
-    return BlueShapeIn(reinterpret_cast<const std::uint32_t*>(picture.constBits()),
-                       kPictureSize, picture.rect());
+    return BlueShapeIn(reinterpret_cast<const std::uint32_t*>(picture.constBits()), kPictureSize,
+                       picture.rect());
 }
 
 // Grabs `window` on a connection of its own, `count` times at irregular moments, and counts the
@@ -84,17 +85,16 @@ private:
         const QRect grabbed(QPoint(0, 0), picture.bottomRight() + QPoint(1, 1));
         for (int i = 0; i < count && !xcb_connection_has_error(connection); ++i) {
             const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-                xcb_get_image_reply(
-                    connection,
-                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                  std::uint16_t(grabbed.width()), std::uint16_t(grabbed.height()),
-                                  ~0u),
-                    nullptr),
+                xcb_get_image_reply(connection,
+                                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
+                                                  0, std::uint16_t(grabbed.width()),
+                                                  std::uint16_t(grabbed.height()), ~0u),
+                                    nullptr),
                 &std::free);
             if (!image) break;
             ++grabs_;
-            const auto* pixels = reinterpret_cast<const std::uint32_t*>(
-                xcb_get_image_data(image.get()));
+            const auto* pixels =
+                reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
             if (!(BlueShapeIn(pixels, grabbed.width(), picture) == gear)) ++torn_;
             std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
         }

@@ -12,8 +12,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 // The worker waits out a whole refresh spinning: measured under Xvfb, a refresh of the default
-// figure takes 40-60 us at DrawSpeed 1 and 110-160 us at 30 (99% within 200 us); a large gear's
-// (radius 149) 80-140 us at DrawSpeed 1. A sleeping worker costs two wake-ups of ~50 us each.
+// figure takes 11 us (median; 99% within 51 us) at DrawSpeed 1 and 33 us (99% within 121 us) at
+// 30; a large gear's (radius 149) 48 us at DrawSpeed 1 and 74 us (99% within 210 us) at 30. A
+// sleeping worker costs two wake-ups of ~50 us each: without the spin, the default figure at
+// DrawSpeed 1 takes 2.7 times as long.
 constexpr auto kWorkerSpin = std::chrono::microseconds(200);
 // The worker's next request follows the answer within a few us, except at DrawSpeed 0 or between
 // runs, where the window thread should not wait long.
