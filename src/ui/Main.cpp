@@ -75,19 +75,19 @@ platform::X11Presenter* TClientArea::Presenter()
 
 void TClientArea::Present(int x, int y, const QImage& picture, const platform::Damage& changed)
 {
-    // What Qt shows instead, the presenter's copies of the picture must learn of.
-    const auto shownByQt = [this, &changed] {
+    // What Qt shows instead, or nobody, the presenter's copies of the picture must learn of.
+    const auto notPutDirectly = [this, &changed] {
         if (presenter_) presenter_->Missed(changed);
     };
     if (painter_) {
         painter_->drawImage(x, y, picture);
-        shownByQt();
+        notPutDirectly();
         return;
     }
     // The picture must be on screen when the routine returns, also where no events are processed.
     if (changed.IsEmpty()) return;
     if (!isVisible()) {
-        shownByQt();
+        notPutDirectly();
         return;
     }
     const bool whole = changed.Count() == 1 && *changed.begin() == picture.rect();
@@ -97,7 +97,7 @@ void TClientArea::Present(int x, int y, const QImage& picture, const platform::D
         toolkitBehind_ = true;
         return;
     }
-    shownByQt();
+    notPutDirectly();
     // One box: under a clip of several rectangles Qt draws the picture on its slow path, spread
     // over a pool of threads, which costs more than the pixels between them.
     repaint(changed.Bounds().translated(x, y));

@@ -65,7 +65,7 @@ BlueShape GearShapeAtRest()
 // grabs in which the blue pixels of the picture's area are not `gear`'s.
 class Grabber {
 public:
-    Grabber(std::uint32_t window, QRect picture, BlueShape gear, int count)
+    Grabber(std::uint32_t window, QRect picture, const BlueShape& gear, int count)
         : thread_([=, this] { Run(window, picture, gear, count); })
     {
     }

@@ -4,6 +4,7 @@
 // alone, on a window of its own, with the server held by another client.
 
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -14,14 +15,19 @@
 #include "WindowFixture.h"
 #include "engine/Pictures.h"
 #include "platform/graphics/X11Presenter.h"
+#include "platform/graphics/X11PresenterMemory.h"
 
 namespace {
+
+xcb_connection_t* ProgramConnection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
 
 // Every request of the program's connection has been carried out when this returns.
 void SyncWithServer()
 {
-    xcb_connection_t* connection =
-        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t* connection = ProgramConnection();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
@@ -287,6 +293,33 @@ TEST(X11Presenter, RefreshesReachTheWindowInOrderAndNowhereElse)
                 wrong += ((shown.pixel(x, y) ^ expected) & 0xFFFFFF) != 0;
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// What the server draws into a pixmap on the segment lands in our memory, with either kind.
+TEST(X11SharedSegment, TheServerDrawsIntoOurMemory)
+{
+    xcb_connection_t* connection = ProgramConnection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    for (const bool passFd : {true, false}) {
+        SCOPED_TRACE(passFd ? "memfd" : "System V");
+        const auto segment = platform::X11SharedSegment::Attach(connection, 4096, passFd);
+        ASSERT_TRUE(segment);
+        const std::uint32_t pixmap = xcb_generate_id(connection);
+        xcb_shm_create_pixmap(connection, pixmap, screen->root, 2, 1, screen->root_depth,
+                              segment->Id(), 0);
+        const std::uint32_t gc = xcb_generate_id(connection);
+        xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+        const std::uint32_t pixels[2] = {0x123456, 0xABCDEF};
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, 2, 1, 0, 0, 0,
+                      screen->root_depth, sizeof pixels,
+                      reinterpret_cast<const std::uint8_t*>(pixels));
+        SyncWithServer();
+        const auto* memory = static_cast<const std::uint32_t*>(segment->Memory());
+        EXPECT_EQ(memory[0] & 0xFFFFFF, pixels[0]);
+        EXPECT_EQ(memory[1] & 0xFFFFFF, pixels[1]);
+        xcb_free_gc(connection, gc);
+        xcb_free_pixmap(connection, pixmap);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -68,17 +69,18 @@ std::unique_ptr<X11SharedSegment> X11SharedSegment::AttachSystemV(xcb_connection
     const int shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (shmid < 0) return nullptr;
     void* memory = shmat(shmid, nullptr, 0);
+    // shmat's failure is the address -1.
+    const bool mapped = reinterpret_cast<std::intptr_t>(memory) != -1;
     const std::uint32_t id = xcb_generate_id(connection);
     const bool attached =
-        memory != reinterpret_cast<void*>(-1) &&
-        Accepted(connection,
-                 xcb_shm_attach_checked(connection, id, static_cast<std::uint32_t>(shmid),
-                                        /*read_only=*/0));
+        mapped && Accepted(connection,
+                           xcb_shm_attach_checked(connection, id, static_cast<std::uint32_t>(shmid),
+                                                  /*read_only=*/0));
     // Both sides have it mapped by now (or never will): the segment goes once both let it go,
     // also when the program is killed.
     shmctl(shmid, IPC_RMID, nullptr);
     if (!attached) {
-        if (memory != reinterpret_cast<void*>(-1)) shmdt(memory);
+        if (mapped) shmdt(memory);
         return nullptr;
     }
     return std::unique_ptr<X11SharedSegment>(
