@@ -91,9 +91,10 @@ void TClientArea::Present(int x, int y, const QImage& picture, const platform::D
         return;
     }
     const bool whole = changed.Count() == 1 && *changed.begin() == picture.rect();
-    if (platform::X11Presenter* presenter = whole ? nullptr : Presenter()) {
-        const QPoint origin = mapTo(window(), QPoint(0, 0));
-        presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()));
+    platform::X11Presenter* presenter = whole ? nullptr : Presenter();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    if (presenter &&
+        presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()))) {
         toolkitBehind_ = true;
         return;
     }

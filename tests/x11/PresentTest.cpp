@@ -271,7 +271,7 @@ TEST(X11Presenter, RefreshesReachTheWindowInOrderAndNowhereElse)
                 put += part;
             }
             ASSERT_EQ(parts.Count(), 2U);
-            presenter->Put(picture, QPoint(0, 0), parts, window.rect());
+            ASSERT_TRUE(presenter->Put(picture, QPoint(0, 0), parts, window.rect()));
         };
         refresh(kFirst);
         SyncWithServer();

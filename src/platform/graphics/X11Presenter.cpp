@@ -193,9 +193,9 @@ X11Presenter::~X11Presenter()
     xcb_flush(connection_);
 }
 
-void X11Presenter::Put(const QImage& picture, QPoint at, const Damage& parts, const QRect& clip)
+bool X11Presenter::Put(const QImage& picture, QPoint at, const Damage& parts, const QRect& clip)
 {
-    if (picture.size() != size_ || picture.format() != QImage::Format_RGB32) return;
+    if (picture.size() != size_ || picture.format() != QImage::Format_RGB32) return false;
     if (picture.constBits() != pictureBits_) {
         SetWholeStale();
         pictureBits_ = picture.constBits();
@@ -204,13 +204,14 @@ void X11Presenter::Put(const QImage& picture, QPoint at, const Damage& parts, co
     const QRect inView = picture.rect() & clip.translated(-at);
     Damage shown;
     for (const QRect& part : parts) shown.Add(part & inView);
-    if (shown.IsEmpty()) return;
+    if (shown.IsEmpty()) return true;
     bool free = false;
     Buffer& buffer = Choose(&free);
     BringUpToDate(buffer, picture, free);
     CopyToWindow(buffer, shown, at);
     MarkCopied(buffer);
     xcb_flush(connection_);
+    return true;
 }
 
 // Not clipped to the window: a buffer holds the whole picture, whatever part of it is in view.

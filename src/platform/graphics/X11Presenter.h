@@ -58,8 +58,9 @@ public:
     X11Presenter& operator=(const X11Presenter&) = delete;
 
     // Puts `parts` of `picture` (RGB32, of the size given), whose top-left corner is at `at` in
-    // the window, clipped to `clip` (in the window), and sends the requests to the server.
-    void Put(const QImage& picture, QPoint at, const Damage& parts, const QRect& clip);
+    // the window, clipped to `clip` (in the window), and sends the requests to the server. False,
+    // having sent nothing, for a picture of another size or format.
+    bool Put(const QImage& picture, QPoint at, const Damage& parts, const QRect& clip);
     // `parts` of the picture changed and reached the window some other way.
     void Missed(const Damage& parts);
     // Whether the picture's copies lie in memory shared with the server.
