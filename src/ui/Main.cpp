@@ -42,9 +42,23 @@ TClientArea::TClientArea(QWidget* parent)
 
 TClientArea::~TClientArea() = default;
 
-void TClientArea::SetDirectPresent(bool allowed) { directAllowed_ = allowed; }
+void TClientArea::SetDirectPresent(bool allowed)
+{
+    directAllowed_ = allowed;
+    // Chosen afresh when allowed again: its copies of the picture know nothing of what Qt
+    // painted meanwhile.
+    if (!allowed) {
+        presenter_.reset();
+        presenterChosenFor_ = 0;
+    }
+}
 
 bool TClientArea::PresentsDirectly() { return isVisible() && Presenter(); }
+
+bool TClientArea::PresentsFromSharedMemory()
+{
+    return PresentsDirectly() && presenter_->SharesMemory();
+}
 
 // Chosen again whenever the main window's native window is another.
 platform::X11Presenter* TClientArea::Presenter()
@@ -53,7 +67,7 @@ platform::X11Presenter* TClientArea::Presenter()
     QWidget* top = window();
     if (top->winId() != presenterChosenFor_) {
         presenterChosenFor_ = top->winId();
-        presenter_ = platform::X11Presenter::For(top);
+        presenter_ = platform::X11Presenter::For(top, QSize(kPictureSize, kPictureSize));
         if (presenter_) top->windowHandle()->installEventFilter(this);
     }
     return presenter_.get();
@@ -61,19 +75,30 @@ platform::X11Presenter* TClientArea::Presenter()
 
 void TClientArea::Present(int x, int y, const QImage& picture, const platform::Damage& changed)
 {
+    // What Qt shows instead, or nobody, the presenter's copies of the picture must learn of.
+    const auto notPutDirectly = [this, &changed] {
+        if (presenter_) presenter_->Missed(changed);
+    };
     if (painter_) {
         painter_->drawImage(x, y, picture);
+        notPutDirectly();
         return;
     }
     // The picture must be on screen when the routine returns, also where no events are processed.
-    if (changed.IsEmpty() || !isVisible()) return;
+    if (changed.IsEmpty()) return;
+    if (!isVisible()) {
+        notPutDirectly();
+        return;
+    }
     const bool whole = changed.Count() == 1 && *changed.begin() == picture.rect();
-    if (platform::X11Presenter* presenter = whole ? nullptr : Presenter()) {
-        const QPoint origin = mapTo(window(), QPoint(0, 0));
-        presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()));
+    platform::X11Presenter* presenter = whole ? nullptr : Presenter();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    if (presenter &&
+        presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()))) {
         toolkitBehind_ = true;
         return;
     }
+    notPutDirectly();
     // One box: under a clip of several rectangles Qt draws the picture on its slow path, spread
     // over a pool of threads, which costs more than the pixels between them.
     repaint(changed.Bounds().translated(x, y));

@@ -20,14 +20,16 @@ public:
     explicit TClientArea(QWidget* parent);
     ~TClientArea() override;
     // Draws the picture at (x, y): the whole of it at once inside a paint event, else its changed
-    // parts (in the picture's coordinates): on X11 straight onto the window (X11Presenter), without
-    // waiting for the server; by a synchronous repaint for the whole picture, on other platforms
-    // and where the window cannot take the picture as it is.
+    // parts (in the picture's coordinates): on X11 straight onto the window as one update
+    // (X11Presenter), without waiting for the server; by a synchronous repaint for the whole
+    // picture, on other platforms and where the window cannot take the picture as it is.
     void Present(int x, int y, const QImage& picture, const platform::Damage& changed);
     // Changed parts go straight onto the window where it can take them, unless this is off;
     // GEARPEN_QT_PRESENT set at start-up turns it off.
     void SetDirectPresent(bool allowed);
     bool PresentsDirectly();
+    // Straight onto the window from memory shared with the X server.
+    bool PresentsFromSharedMemory();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

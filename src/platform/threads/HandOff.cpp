@@ -12,8 +12,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 // The worker waits out a whole refresh spinning: measured under Xvfb, a refresh of the default
-// figure takes 40-60 us at DrawSpeed 1 and 110-160 us at 30 (99% within 200 us); a large gear's
-// (radius 149) 80-140 us at DrawSpeed 1. A sleeping worker costs two wake-ups of ~50 us each.
+// figure takes 11 us (median; 99% within 51 us) at DrawSpeed 1 and 33 us (99% within 121 us) at
+// 30; a large gear's (radius 149) 48 us at DrawSpeed 1 and 74 us (99% within 210 us) at 30. A
+// sleeping worker costs two wake-ups of ~50 us each: without the spin, the default figure at
+// DrawSpeed 1 takes 2.7 times as long.
 constexpr auto kWorkerSpin = std::chrono::microseconds(200);
 // The worker's next request follows the answer within a few us, except at DrawSpeed 0 or between
 // runs, where the window thread should not wait long.
@@ -67,10 +69,15 @@ void HandOff::Run(const std::function<void()>& routine)
     // thread still polls and finds the request, or we see that it stopped and post an event. With
     // weaker orders both loads could see the old values, and the request would wait for ever.
     state_.store(kPending);
-    if (!polling_.load()) Post();
+    // The worker spins only while the window thread polls. It has stopped when the worker comes
+    // back late: after DrawSpeed 0's 50 ms pause, at the first step of a run, after the window
+    // thread was busy elsewhere. The spin would save one wake-up there, where nothing waits on
+    // it, and cost up to 200 us of CPU each time.
+    const bool polled = polling_.load();
+    if (!polled) Post();
 
     const auto answered = [this] { return state_.load() == kDone; };
-    if (!spin_ || !SpinUntil(answered, kWorkerSpin)) {
+    if (!spin_ || !polled || !SpinUntil(answered, kWorkerSpin)) {
         std::unique_lock lock(mutex_);
         // The same pairing with ServeOne's store of state_ and load of workerSleeping_: either it
         // sees us asleep and notifies under the mutex, or our check of state_ sees kDone.

@@ -1,13 +1,14 @@
 #pragma once
 
 // Runs a routine of the worker on the window thread and waits for it, through a one-slot mailbox.
-// Waking a sleeping thread costs ~50 us here, so both sides spin before they sleep: the worker
-// spins for the answer as long as a refresh takes (up to 200 us), and after each routine the
-// window thread keeps polling the slot for the next request (50 us) before it goes back to its
-// event loop. Between runs the worker is suspended, never spinning. The worker posts an event only
-// when the window thread is not polling, so requests are served wherever the window thread
-// processes events (main loop, modal dialogs, processEvents) and need no event while it polls. On
-// a single CPU spinning only delays the other side, so there both sides block at once.
+// Waking a sleeping thread costs ~50 us here, so both sides spin before they sleep: after each
+// routine the window thread keeps polling the slot for the next request (50 us) before it goes
+// back to its event loop, and a worker whose request it finds polling spins for the answer as long
+// as a refresh takes (up to 200 us). A request that finds it no longer polling comes late (after
+// DrawSpeed 0's pause, at a run's first step): the worker posts an event and sleeps at once.
+// Between runs the worker is suspended, never spinning. Requests are served wherever the window
+// thread processes events (main loop, modal dialogs, processEvents) and need no event while it
+// polls. On a single CPU spinning only delays the other side, so there both sides block at once.
 
 #include <QObject>
 #include <atomic>
