@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "support/FileDialogAnswer.h"
 #include "support/ProgramFixture.h"
 #include "ui/FileDialogs.h"
 
@@ -29,15 +30,20 @@ public:
         QObject::connect(&poll_, &QTimer::timeout, [this, file] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
-            poll_.stop();
-            const QStringList selected = dialog->selectedFiles();
-            opened = {dialog->directory().absolutePath(),
-                      selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName()};
-            if (file.isEmpty()) return dialog->reject();
+            if (!opened) {
+                const QStringList selected = dialog->selectedFiles();
+                opened = {dialog->directory().absolutePath(),
+                          selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName()};
+            }
+            if (file.isEmpty()) {
+                poll_.stop();
+                return dialog->reject();
+            }
             if (QFileInfo(file).isDir())
                 dialog->setDirectory(file);
-            else
-                dialog->selectFile(file);
+            else if (!ChooseInFileDialog(dialog, file))
+                return;
+            poll_.stop();
             static_cast<QDialog*>(dialog)->accept();
         });
         poll_.start(5);

@@ -14,6 +14,7 @@
 
 #include "document/FigureFiles.h"
 #include "document/SettingsScript.h"
+#include "support/FileDialogAnswer.h"
 #include "support/InsideARefresh.h"
 #include "support/Processes.h"
 #include "support/ScriptFixture.h"
@@ -31,14 +32,13 @@ void AnswerFileDialog(
     QObject::connect(poll, &QTimer::timeout, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !ready()) return;
+        if (!path.isEmpty() && !ChooseInFileDialog(dialog, path)) return;
         poll->stop();
         poll->deleteLater();
-        if (path.isEmpty()) {
+        if (path.isEmpty())
             dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
+        else
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
     });
     poll->start(5);
 }
