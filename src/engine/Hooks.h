@@ -4,23 +4,21 @@
 // script layer). The upper layers install them at start-up, so the engine builds and is tested
 // without any window.
 //
-// | hook              | installed by                                   | called by |
-// |-------------------|------------------------------------------------|--------------------------------|
-// | AutoLimitChecked  | ui/Set1.cpp, TSetForm1's constructor           | engine/Geometry.cpp | | |
-// | (UpdateAutoLimit),             | |                   | | engine/FigureSettings.cpp      | |
-// SetDrawRangeText  | ui/Set1.cpp, TSetForm1's constructor           | engine/Geometry.cpp | |
-// ClientSize        | ui/Main.cpp, TMainForm's constructor           | engine/Pictures.cpp | | | |
-// (PresentDisplay)               | | PresentOnClient   | ui/Main.cpp, TMainForm's constructor;
-// batch    | engine/Pictures.cpp            | |                   | mode installs nothing
-// (batch/BatchScript.cpp)  | (PresentDisplay)               | | PrintSegment      |
-// print/PrintMode.cpp, InstallPrintMode          | engine/Pictures.cpp            | | PartRecorded
-// | document/History.cpp, InstallHistory           | engine/RunParts.cpp            | | Cleared |
-// document/History.cpp, InstallHistory           | engine/Pictures.cpp            | | OpenScript |
-// script/Script.cpp, InstallScript               | engine/Thread.cpp              | | CloseScript
-// | script/Script.cpp, InstallScript               | engine/Thread.cpp              | | RunScript
-// | script/Script.cpp, InstallScript               | engine/Thread.cpp              | | UndoStep |
-// script/EditSteps.cpp, InstallEditSteps         | ui/Main.cpp (編集 menu)        | | RedoStep |
-// script/EditSteps.cpp, InstallEditSteps         | ui/Main.cpp (編集 menu)        |
+//   hook              installed by                             called by
+//   AutoLimitChecked  ui/Set1.cpp, TSetForm1's constructor     engine/Geometry.cpp,
+//                                                              engine/FigureSettings.cpp
+//   SetDrawRangeText  ui/Set1.cpp, TSetForm1's constructor     engine/Geometry.cpp
+//   ClientSize        ui/Main.cpp, TMainForm's constructor     engine/Pictures.cpp (PresentDisplay)
+//   PresentOnClient   ui/Main.cpp, TMainForm's constructor;    engine/Pictures.cpp (PresentDisplay)
+//                     batch/BatchScript.cpp installs nothing
+//   PrintSegment      print/PrintMode.cpp, InstallPrintMode    engine/Pictures.cpp
+//   PartRecorded      document/History.cpp, InstallHistory     engine/RunParts.cpp
+//   Cleared           document/History.cpp, InstallHistory     engine/Pictures.cpp
+//   OpenScript        script/Script.cpp, InstallScript         engine/Thread.cpp
+//   CloseScript       script/Script.cpp, InstallScript         engine/Thread.cpp
+//   RunScript         script/Script.cpp, InstallScript         engine/Thread.cpp
+//   UndoStep          script/EditSteps.cpp, InstallEditSteps   ui/Main.cpp (編集 menu)
+//   RedoStep          script/EditSteps.cpp, InstallEditSteps   ui/Main.cpp (編集 menu)
 //
 // InstallPrintMode and InstallHistory are called by ui's InstallServices, InstallEditSteps by
 // InstallScript; main.cpp (and batch mode) call InstallServices, main.cpp InstallScript. Tests
