@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+static_assert(kBufferSize < ScriptFile::kMaxStreamLineBytes,
+              "a chunk holds at most one line that can pass the stream's bound");
 
 // The system's reason follows in its own words (in the C library's language).
 std::string Describe(const char* what, const std::string& path, int error)
@@ -74,19 +77,6 @@ bool ScriptFile::Open(const std::string& path) noexcept
     return !Adopt(fd, path, /*regularOnly=*/true);
 }
 
-std::error_code ScriptFile::OpenStream(const std::string& path) noexcept
-{
-    Release();
-    if (path.find('\0') != std::string::npos)
-        return std::make_error_code(std::errc::invalid_argument);
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return {errno, std::generic_category()};
-    return Adopt(fd, path, /*regularOnly=*/false);
-}
-
 std::error_code ScriptFile::OpenDescriptor(int fd, const std::string& name) noexcept
 {
     Release();
@@ -113,6 +103,8 @@ std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularO
     fd_ = fd;
     boundLines_ = !regular;
     lineBytes_ = 0;
+    afterCr_ = false;
+    dataEnded_ = false;
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return {};
 }
@@ -154,13 +146,15 @@ std::string_view ScriptFile::Next()
     }
     ssize_t count = 0;
     for (;;) {
+        // A stream may be non-blocking (a FIFO opened without waiting for its writer, where a
+        // read before the writer comes sees an end; a standard input someone left so): wait for
+        // it as a blocking read on a FIFO opened the usual way would.
+        if (boundLines_) {
+            pollfd ready{fd_, POLLIN, 0};
+            ::poll(&ready, 1, -1);
+        }
         count = ::read(fd_, buffer_.data(), buffer_.size());
-        if (count >= 0) break;
-        if (errno == EINTR) continue;
-        // A standard input someone left non-blocking: wait for it as a blocking read would.
-        if (errno != EAGAIN && errno != EWOULDBLOCK) break;
-        pollfd ready{fd_, POLLIN, 0};
-        ::poll(&ready, 1, -1);
+        if (count >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
     }
     if (count < 0) throw ScriptFileError(Describe("読み込めません", path_, errno));
     const std::string_view chunk(buffer_.data(), static_cast<std::size_t>(count));
@@ -170,10 +164,28 @@ std::string_view ScriptFile::Next()
 
 void ScriptFile::CountLineBytes(std::string_view chunk)
 {
-    const std::size_t stop = chunk.find_last_of("\r\x1A");
-    lineBytes_ =
-        stop == std::string_view::npos ? lineBytes_ + chunk.size() : chunk.size() - stop - 1;
-    if (lineBytes_ > kMaxStreamLineBytes)
+    if (dataEnded_) return;
+    if (afterCr_ && !chunk.empty() && chunk.front() == '\n') chunk.remove_prefix(1);
+    afterCr_ = false;
+    const std::size_t lineEnd = chunk.find('\r');
+    const std::size_t dataEnd = chunk.find('\x1A');
+    // Only the line the chunk goes on with can pass the bound: every other line that ends in it
+    // is shorter than the chunk.
+    if (lineBytes_ + std::min({lineEnd, dataEnd, chunk.size()}) > kMaxStreamLineBytes)
         throw ScriptFileError("スクリプトファイル「" + path_ + "」の行が長すぎます（" +
                               std::to_string(kMaxStreamLineBytes) + " バイトを超えています）");
+    if (dataEnd != std::string_view::npos) {
+        dataEnded_ = true;
+        return;
+    }
+    if (lineEnd == std::string_view::npos) {
+        lineBytes_ += chunk.size();
+        return;
+    }
+    const std::size_t last = chunk.rfind('\r');
+    lineBytes_ = chunk.size() - last - 1;
+    if (lineBytes_ == 0)
+        afterCr_ = true;
+    else if (chunk[last + 1] == '\n')
+        --lineBytes_;
 }

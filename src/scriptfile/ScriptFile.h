@@ -32,16 +32,14 @@ public:
     bool Open(const std::string& path) noexcept;
     // Reads the script from memory instead, as a picture that carries its script gives it.
     bool OpenBytes(std::string bytes, const std::string& name) noexcept;
-    // Where nothing waits on the reader (batch mode): any file but a folder, FIFOs and pipes
-    // included, opened as any reader opens it (a FIFO waits for its writer). A file that is not a
-    // regular one has no size to bound it, so a line of it may hold at most kMaxStreamLineBytes.
-    std::error_code OpenStream(const std::string& path) noexcept;
-    // The same for a descriptor handed over (a copy of standard input); closed on failure.
+    // Where nothing waits on the reader (batch mode): a descriptor handed over, of any file but a
+    // folder, FIFOs and pipes included (a FIFO opened without waiting waits for its writer as it
+    // is read). A file that is not a regular one has no size to bound it, so a line of it may
+    // hold at most kMaxStreamLineBytes, not counting its line end. Closed on failure.
     std::error_code OpenDescriptor(int fd, const std::string& name) noexcept;
     static constexpr std::size_t kMaxStreamLineBytes = 1 << 20;
     bool IsOpen() const { return fd_ >= 0 || memory_.has_value(); }
-    // Opened by OpenStream or OpenDescriptor on what is not a regular file (a pipe, a FIFO, a
-    // terminal).
+    // Opened by OpenDescriptor on what is not a regular file (a pipe, a FIFO, a terminal).
     bool IsStream() const { return boundLines_; }
     // True at the end of the file or before a Ctrl-Z. Throws ScriptFileError.
     bool AtEnd();
@@ -68,5 +66,9 @@ private:
     std::optional<LineSplitter> lines_;
     std::int64_t lineNumber_ = 0;
     bool boundLines_ = false;
-    std::size_t lineBytes_ = 0;  // since the last CR or Ctrl-Z, for a bounded stream
+    // For a bounded stream: the bytes of the line so far, whether the last byte was its CR (a LF
+    // after it belongs to the line end), and whether a Ctrl-Z ended the data.
+    std::size_t lineBytes_ = 0;
+    bool afterCr_ = false;
+    bool dataEnded_ = false;
 };
