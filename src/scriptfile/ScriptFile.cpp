@@ -5,15 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
-static_assert(kBufferSize < ScriptFile::kMaxStreamLineBytes,
-              "a chunk holds at most one line that can pass the stream's bound");
 
 // The system's reason follows in its own words (in the C library's language).
 std::string Describe(const char* what, const std::string& path, int error)
@@ -58,7 +55,7 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
         return false;
     }
     memoryRead_ = false;
-    boundLines_ = false;
+    streamLines_.reset();
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return true;
 }
@@ -101,10 +98,8 @@ std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularO
         return fail(std::make_error_code(std::errc::not_enough_memory));
     }
     fd_ = fd;
-    boundLines_ = !regular;
-    lineBytes_ = 0;
-    afterCr_ = false;
-    dataEnded_ = false;
+    streamLines_.reset();
+    if (!regular) streamLines_.emplace(kMaxStreamLineBytes);
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return {};
 }
@@ -149,7 +144,7 @@ std::string_view ScriptFile::Next()
         // A stream may be non-blocking (a FIFO opened without waiting for its writer, where a
         // read before the writer comes sees an end; a standard input someone left so): wait for
         // it as a blocking read on a FIFO opened the usual way would.
-        if (boundLines_) {
+        if (IsStream()) {
             pollfd ready{fd_, POLLIN, 0};
             ::poll(&ready, 1, -1);
         }
@@ -158,34 +153,8 @@ std::string_view ScriptFile::Next()
     }
     if (count < 0) throw ScriptFileError(Describe("読み込めません", path_, errno));
     const std::string_view chunk(buffer_.data(), static_cast<std::size_t>(count));
-    if (boundLines_) CountLineBytes(chunk);
-    return chunk;
-}
-
-void ScriptFile::CountLineBytes(std::string_view chunk)
-{
-    if (dataEnded_) return;
-    if (afterCr_ && !chunk.empty() && chunk.front() == '\n') chunk.remove_prefix(1);
-    afterCr_ = false;
-    const std::size_t lineEnd = chunk.find('\r');
-    const std::size_t dataEnd = chunk.find('\x1A');
-    // Only the line the chunk goes on with can pass the bound: every other line that ends in it
-    // is shorter than the chunk.
-    if (lineBytes_ + std::min({lineEnd, dataEnd, chunk.size()}) > kMaxStreamLineBytes)
+    if (streamLines_ && !streamLines_->Take(chunk))
         throw ScriptFileError("スクリプトファイル「" + path_ + "」の行が長すぎます（" +
                               std::to_string(kMaxStreamLineBytes) + " バイトを超えています）");
-    if (dataEnd != std::string_view::npos) {
-        dataEnded_ = true;
-        return;
-    }
-    if (lineEnd == std::string_view::npos) {
-        lineBytes_ += chunk.size();
-        return;
-    }
-    const std::size_t last = chunk.rfind('\r');
-    lineBytes_ = chunk.size() - last - 1;
-    if (lineBytes_ == 0)
-        afterCr_ = true;
-    else if (chunk[last + 1] == '\n')
-        --lineBytes_;
+    return chunk;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scriptfile/ByteSource.h"
+#include "scriptfile/LineBound.h"
 #include "scriptfile/LineSplitter.h"
 
 // A failure to read or close the script file, or a use of it while it is closed.
@@ -40,7 +41,7 @@ public:
     static constexpr std::size_t kMaxStreamLineBytes = 1 << 20;
     bool IsOpen() const { return fd_ >= 0 || memory_.has_value(); }
     // Opened by OpenDescriptor on what is not a regular file (a pipe, a FIFO, a terminal).
-    bool IsStream() const { return boundLines_; }
+    bool IsStream() const { return streamLines_.has_value(); }
     // True at the end of the file or before a Ctrl-Z. Throws ScriptFileError.
     bool AtEnd();
     // Throws ScriptFileError.
@@ -55,7 +56,6 @@ private:
     LineSplitter& Lines();
     void Release() noexcept;
     std::error_code Adopt(int fd, const std::string& name, bool regularOnly) noexcept;
-    void CountLineBytes(std::string_view chunk);
 
     int fd_ = -1;
     std::string path_;
@@ -65,10 +65,5 @@ private:
     std::size_t maxLineBytes_;
     std::optional<LineSplitter> lines_;
     std::int64_t lineNumber_ = 0;
-    bool boundLines_ = false;
-    // For a bounded stream: the bytes of the line so far, whether the last byte was its CR (a LF
-    // after it belongs to the line end), and whether a Ctrl-Z ended the data.
-    std::size_t lineBytes_ = 0;
-    bool afterCr_ = false;
-    bool dataEnded_ = false;
+    std::optional<LineBound> streamLines_;  // the bound of a stream's lines
 };
