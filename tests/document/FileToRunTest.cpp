@@ -23,8 +23,9 @@ namespace {
 constexpr char kAsks[] = "SAVE=written.png\r\nPRINTER=1\r\nPRINT\r\nN1=77\r\n";
 // A true SVG that a viewer shows, with those lines in a comment.
 const std::string kSvgWithLines =
-    std::string("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
-                "height=\"8\"><!--\r\n") +
+    std::string(
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
+        "height=\"8\"><!--\r\n") +
     kAsks + "--><rect width=\"8\" height=\"8\" fill=\"red\"/></svg>\n";
 
 class FileToRun : public ScriptFixture {
@@ -78,9 +79,9 @@ TEST_P(NothingToRun, IsRefusedAndNothingItAsksIsDone)
 // Named as one of the types the program writes, in any case; a true SVG with the lines in a
 // comment, whatever its name says.
 const Named kNothingToRun[] = {
-    {"holiday.png", &kPlain},       {"HOLIDAY.PNG", &kPlain},     {"pretty.png", &kSvgWithLines},
+    {"holiday.png", &kPlain},       {"HOLIDAY.PNG", &kPlain},       {"pretty.png", &kSvgWithLines},
     {"pretty.svg", &kSvgWithLines}, {"pretty.txt", &kSvgWithLines}, {"photo.jpg", &kPlain},
-    {"photo.Jpeg", &kPlain},        {"scan.bmp", &kPlain},        {"paper.pdf", &kPlain},
+    {"photo.Jpeg", &kPlain},        {"scan.bmp", &kPlain},          {"paper.pdf", &kPlain},
     {"film.webp", &kPlain},         {"drawing.Svg", &kPlain},
 };
 

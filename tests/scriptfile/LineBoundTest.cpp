@@ -28,8 +28,8 @@ TEST_P(LineBoundCase, SameWhereverTheChunksAreCut)
     const std::string_view bytes = GetParam().bytes;
     const auto within = [&](std::size_t first, std::size_t second) {
         LineBound bound(kBound);
-        return bound.Take(bytes.substr(0, first)) && bound.Take(bytes.substr(first, second - first)) &&
-               bound.Take(bytes.substr(second));
+        return bound.Take(bytes.substr(0, first)) &&
+               bound.Take(bytes.substr(first, second - first)) && bound.Take(bytes.substr(second));
     };
     for (std::size_t first = 0; first <= bytes.size(); ++first)
         for (std::size_t second = first; second <= bytes.size(); ++second)
@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Data{"LfAloneIsInTheLine", "ab\ncd\rab\nc", false},
                       Data{"LfAfterLfCounts", "abcd\r\n\n", true},
                       Data{"SecondLfIsTheNextLine", "abcd\r\n\nabcd", false},
-                      Data{"CtrlZEndsTheData", "abcd\x1A" "abcdefgh", true},
+                      Data{"CtrlZEndsTheData",
+                           "abcd\x1A"
+                           "abcdefgh",
+                           true},
                       Data{"LongLineBeforeCtrlZ", "abcde\x1A", false},
                       Data{"LongLineAfterCrBeforeCtrlZ", "a\rabcde\x1A\r", false},
                       Data{"Empty", "", true}),

@@ -1,6 +1,7 @@
 #pragma once
 
-// Holds the first opening of one file until the test has acted, in this process or any other:
+// Holds the first opening of one file or folder until the test has acted, in this process or any
+// other (the kernel reports no openings of FIFOs or devices):
 // the open waits in the kernel (a fanotify permission event) while `act` runs, then goes on with
 // the file it reached. So what a program does between opening a path and reading it again is
 // placed at that point, not hoped for. Needs CAP_SYS_ADMIN, as CI has (root); elsewhere it is
@@ -24,8 +25,8 @@ public:
     OpenGate(const std::string& path, std::function<void()> act) : act_(std::move(act))
     {
         events_ = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
-        if (events_ < 0 || ::fanotify_mark(events_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD,
-                                           path.c_str()) != 0) {
+        if (events_ < 0 || ::fanotify_mark(events_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR,
+                                           AT_FDCWD, path.c_str()) != 0) {
             reason = std::string("no fanotify permission events here: ") + std::strerror(errno);
             return;
         }
@@ -63,7 +64,8 @@ private:
             const ssize_t size = ::read(events_, buffer, sizeof buffer);
             if (size <= 0) continue;
             auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
-            for (ssize_t left = size; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+            for (ssize_t left = size; FAN_EVENT_OK(event, left);
+                 event = FAN_EVENT_NEXT(event, left)) {
                 if (!acted_.exchange(true)) act_();
                 const fanotify_response allow{event->fd, FAN_ALLOW};
                 if (::write(events_, &allow, sizeof allow) != sizeof allow) std::terminate();
