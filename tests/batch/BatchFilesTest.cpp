@@ -45,9 +45,9 @@ TEST_F(BatchFiles, FileNamedAsAPictureIsRefusedOwnScriptsRun)
 {
     const QByteArray svg =
         QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><!--\r\n") + kAsks + "--></svg>";
-    for (const auto& [name, bytes] : {std::pair{"holiday.png", QByteArray(kAsks)},
-                                      std::pair{"photo.JPG", QByteArray(kAsks)},
-                                      std::pair{"pretty.png", svg}, std::pair{"pretty.txt", svg}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"holiday.png", QByteArray(kAsks)}, std::pair{"photo.JPG", QByteArray(kAsks)},
+          std::pair{"pretty.png", svg}, std::pair{"pretty.txt", svg}}) {
         SCOPED_TRACE(name);
         Write(name, bytes);
         const BatchResult result = RunBatch({name}, dir.path());
@@ -68,9 +68,9 @@ TEST_F(BatchFiles, FileNamedAsAPictureIsRefusedOwnScriptsRun)
 TEST_F(BatchFiles, PathChangedWhileItOpensDecidesNothing)
 {
     const QString path = dir.filePath("race.svg");
-    const QString svg = Write(
-        "swapped.svg",
-        QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><!--\r\n") + kAsks + "--></svg>");
+    const QString svg =
+        Write("swapped.svg", QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><!--\r\n") +
+                                 kAsks + "--></svg>");
     ASSERT_TRUE(QDir(dir.path()).mkdir("race.svg"));
     const std::string from = QFile::encodeName(svg).toStdString();
     const std::string to = QFile::encodeName(path).toStdString();
@@ -107,7 +107,8 @@ BatchResult RunBatchAsUser(const QString& script, const QString& folder)
     program.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", GEARPEN_PROGRAM,
                               "--batch", script});
     BatchResult result;
-    result.finished = program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
+    result.finished =
+        program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
     result.exitCode = program.exitCode();
     result.errors = QString::fromUtf8(program.readAllStandardError());
     return result;
@@ -123,8 +124,9 @@ TEST_F(BatchFiles, SaveLeavesAFileTheUserMayNotWrite)
     const BatchResult result = RunBatchAsUser("script.txt", dir.path());
     ASSERT_TRUE(result.finished) << result.errors.toStdString();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, QStringLiteral("script.txt:2: \"./kept.png\" を保存できません: "
-                                            "既存のファイル ./kept.png は書き込み可能ではありません.\n"));
+    EXPECT_EQ(result.errors,
+              QStringLiteral("script.txt:2: \"./kept.png\" を保存できません: "
+                             "既存のファイル ./kept.png は書き込み可能ではありません.\n"));
     EXPECT_EQ(Contents(dir.filePath("kept.png")), "the user's own");
     EXPECT_TRUE(Contents(dir.filePath("replaced.png")).startsWith("\x89PNG"));
 }
