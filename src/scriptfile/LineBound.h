@@ -10,7 +10,7 @@ class LineBound {
 public:
     explicit LineBound(std::size_t maxLineBytes) : maxLineBytes_(maxLineBytes) {}
 
-    // False once a line has passed the bound.
+    // False when a line passes the bound in this chunk.
     bool Take(std::string_view chunk);
 
 private:

@@ -28,8 +28,8 @@ protected:
 
     static QStringList Names(const QString& folder)
     {
-        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                   QDir::System | QDir::NoDotAndDotDot);
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }
@@ -76,9 +76,9 @@ TEST_F(FileWriterTest, NothingHasANameUntilTheFileIsComplete)
 // holds locked, names that differ by a character and a link of such a name stay.
 TEST_F(FileWriterTest, NextSaveSweepsTheLeftoversOfEndedWriters)
 {
-    const QStringList stay = {".gearpen-0000beef.tmp", ".gearpen-0BADCAFE.tmp",
+    const QStringList stay = {".gearpen-0000beef.tmp",   ".gearpen-0BADCAFE.tmp",
                               ".gearpen-0badcafe.tmp.x", ".gearpen-badcafe.tmp",
-                              "gearpen-0badcafe.tmp", ".gearpen-deadbeef.tmp"};
+                              "gearpen-0badcafe.tmp",    ".gearpen-deadbeef.tmp"};
     const QStringList swept = {".gearpen-0badcafe.tmp", ".gearpen-12345678.tmp"};
     for (const QString& name : swept + stay.mid(0, 5))
         ASSERT_TRUE(WriteFile(dir.filePath(name), "left"));
