@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"script.txt", "run",        "holiday.png", "HOLIDAY.PNG",
-                                  "drawing.svg", "photo.Jpeg", "paper.pdf",  "film.webp",
-                                  "scan.bmp",   "a.png.txt",  "svg",        "."};
-constexpr std::string_view kPictureSuffixes[] = {".png", ".PNG", ".svg", ".Jpeg",
+constexpr const char* kNames[] = {"script.txt",  "run",        "holiday.png", "HOLIDAY.PNG",
+                                  "drawing.svg", "photo.Jpeg", "paper.pdf",   "film.webp",
+                                  "scan.bmp",    "a.png.txt",  "svg",         "."};
+constexpr std::string_view kPictureSuffixes[] = {".png", ".PNG",  ".svg", ".Jpeg",
                                                  ".pdf", ".webp", ".bmp"};
 
 bool NamedAsPicture(std::string_view name)
@@ -35,7 +35,10 @@ bool NamedAsPicture(std::string_view name)
 }
 
 // The first line of the bytes by the line rules: up to a CR or a Ctrl-Z.
-std::string FirstLine(std::string_view bytes) { return std::string(bytes.substr(0, bytes.find_first_of("\r\x1A"))); }
+std::string FirstLine(std::string_view bytes)
+{
+    return std::string(bytes.substr(0, bytes.find_first_of("\r\x1A")));
+}
 
 }  // namespace
 
@@ -58,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         opened = OpenScriptDescriptor(file, fd, name);
     } catch (const FigureFileError&) {
-        if (!NamedAsPicture(name) && !bytes.starts_with(kPngSignature) && bytes.find('<') == std::string_view::npos)
+        if (!NamedAsPicture(name) && !bytes.starts_with(kPngSignature) &&
+            bytes.find('<') == std::string_view::npos)
             __builtin_trap();
         return 0;
     }
@@ -68,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!file.AtEnd() && file.ReadLine() != FirstLine(bytes)) __builtin_trap();
         return 0;
     }
-    if (!bytes.starts_with(kPngSignature) && bytes.find('<') == std::string_view::npos) __builtin_trap();
+    if (!bytes.starts_with(kPngSignature) && bytes.find('<') == std::string_view::npos)
+        __builtin_trap();
     std::size_t read = 0;
     while (!file.AtEnd()) read += file.ReadLine().size();
     if (read > kMaxEmbeddedScriptBytes) __builtin_trap();

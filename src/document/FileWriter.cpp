@@ -9,9 +9,14 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
+
+#include "platform/threads/WindowThread.h"
 
 namespace {
 
@@ -45,10 +50,30 @@ bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 std::string SelfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Whether this is the program's first save into the folder. Leftovers come from writers that
+// ended before, and listing a folder of ten thousand files takes milliseconds, as long as a whole
+// small save: a folder is swept once a run. A folder is known by its device, its inode and the
+// moment it was made, since a new folder may have the inode of one removed.
+bool FirstSaveInto(int folder)
+{
+    platform::AssertWindowThread();
+    using Folder =
+        std::tuple<std::uint32_t, std::uint32_t, std::uint64_t, std::int64_t, std::uint32_t>;
+    static std::set<Folder> swept;
+    struct statx status {};
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) != 0) return true;
+    const bool born = (status.stx_mask & STATX_BTIME) != 0;
+    return swept
+        .emplace(status.stx_dev_major, status.stx_dev_minor, status.stx_ino,
+                 born ? status.stx_btime.tv_sec : 0, born ? status.stx_btime.tv_nsec : 0)
+        .second;
+}
+
 // Removes the temporary files of writers that ended before their save did (killed, or the
 // system stopped); never one a living writer holds.
 void SweepLeftovers(int folder)
 {
+    if (!FirstSaveInto(folder)) return;
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0) return;
     DIR* entries = ::fdopendir(listed);

@@ -9,8 +9,8 @@
 //
 // The new file has no name until it is complete (O_TMPFILE), so a writer killed on the way leaves
 // nothing behind. Where the file system has no such files, it is written under a temporary name
-// beside the target, held locked while its writer lives; a save sweeps the folder of the ones
-// whose writers are gone.
+// beside the target, held locked while its writer lives; the program's first save into a folder
+// sweeps it of the ones whose writers are gone. Window thread only.
 
 #include <QIODevice>
 #include <string>

@@ -1,5 +1,5 @@
 // What a save leaves in the folder: nothing under a name until the file is complete, the
-// temporary files of writers that were killed swept by the next save there (never one a living
+// temporary files of writers that were killed swept by the first save there (never one a living
 // writer holds), the same where the file system has no unnamed files; and the file it replaces
 // keeps its owner, group and permissions.
 
@@ -74,7 +74,7 @@ TEST_F(FileWriterTest, NothingHasANameUntilTheFileIsComplete)
 
 // Only regular files of the program's own temporary names whose writer is gone: one a writer
 // holds locked, names that differ by a character and a link of such a name stay.
-TEST_F(FileWriterTest, NextSaveSweepsTheLeftoversOfEndedWriters)
+TEST_F(FileWriterTest, FirstSaveSweepsTheLeftoversOfEndedWriters)
 {
     const QStringList stay = {".gearpen-0000beef.tmp",   ".gearpen-0BADCAFE.tmp",
                               ".gearpen-0badcafe.tmp.x", ".gearpen-badcafe.tmp",
@@ -114,8 +114,8 @@ TEST_F(FileWriterTest, ReplacedFileKeepsItsOwnerGroupAndPermissions)
 }
 
 // A file system without unnamed files (FUSE's bindfs here, as many network and removable ones):
-// the file is written under a temporary name, held while it is written, so that another save
-// into the folder leaves it; once complete it takes its name and nothing else is left.
+// the file is written under a temporary name, held while it is written, so that another program
+// saving into the folder leaves it; once complete it takes its name and nothing else is left.
 class NoUnnamedFiles : public FileWriterTest {
 protected:
     void SetUp() override
@@ -150,12 +150,14 @@ TEST_F(NoUnnamedFiles, WritesUnderAHeldTemporaryName)
     const QStringList writing = Names(mounted);
     ASSERT_EQ(writing.size(), 2);
     EXPECT_TRUE(writing[0].startsWith(".gearpen-")) << writing[0].toStdString();
-    ASSERT_TRUE(Save(mounted + "/other.png", "other"));
-    QStringList both = writing + QStringList{"other.png"};
+    // Another program's first save into the folder sweeps it.
+    ASSERT_TRUE(WriteFile(mounted + "/other.txt", "START\r\nSAVE=other.png\r\n"));
+    ASSERT_EQ(QProcess::execute(GEARPEN_PROGRAM, {"--batch", mounted + "/other.txt"}), 0);
+    QStringList both = writing + QStringList{"other.png", "other.txt"};
     both.sort();
     EXPECT_EQ(Names(mounted), both);
     ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
-    EXPECT_EQ(Names(mounted), QStringList({"figure.png", "other.png"}));
+    EXPECT_EQ(Names(mounted), QStringList({"figure.png", "other.png", "other.txt"}));
     EXPECT_EQ(Contents(mounted + "/figure.png"), "new");
 }
 
