@@ -94,12 +94,6 @@ void SweepLeftovers(int folder)
     ::closedir(entries);
 }
 
-// The file system, or the kernel, has no unnamed files.
-bool NoUnnamedFiles(int error)
-{
-    return error == EOPNOTSUPP || error == EISDIR || error == ENOSYS || error == EINVAL;
-}
-
 // As editors and cp keep them: the owner and group where this process may set them, else the
 // group alone. Before the permissions, which a change of owner may take set-id bits from.
 void KeepOwner(int fd, const SaveTarget::Existing& replaced)
@@ -124,8 +118,10 @@ bool FileWriter::open(OpenMode mode)
 {
     if (isOpen() || (mode & ReadOnly) || !(mode & WriteOnly)) return false;
     SweepLeftovers(target_.Folder());
+    // Where no unnamed file can be made (a file system without them, a folder removed), a named
+    // one: where that fails too, it fails for the reason users know ("No such file or directory").
     int error = CreateUnnamed();
-    if (NoUnnamedFiles(error)) error = CreateNamed();
+    if (error != 0) error = CreateNamed();
     if (error == 0) {
         held_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         if (held_ < 0) error = errno;

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 #include "document/FileWriter.h"
@@ -93,6 +95,38 @@ TEST_F(FileWriterTest, FirstSaveSweepsTheLeftoversOfEndedWriters)
     left.sort();
     EXPECT_EQ(Names(dir.path()), left);
     EXPECT_EQ(Contents(dir.filePath("linked.txt")), "someone's");
+}
+
+// A save that cannot be made says why in the system's words and leaves what was there.
+TEST_F(FileWriterTest, FolderRemovedOrReadOnlyIsSaidAndTheOldFileKept)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("removed"));
+    {
+        const SaveTarget target = SaveTarget::ChosenPath(dir.filePath("removed/figure.png"));
+        ASSERT_TRUE(QDir(dir.path()).rmdir("removed"));
+        FileWriter file(target);
+        EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.errorString().toStdString(), std::generic_category().message(ENOENT));
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root, as CI has";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("disk"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("read-only"));
+    ASSERT_TRUE(WriteFile(dir.filePath("disk/figure.png"), "old"));
+    const QByteArray from = QFile::encodeName(dir.filePath("disk"));
+    const QByteArray to = QFile::encodeName(dir.filePath("read-only"));
+    ASSERT_EQ(::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr), 0);
+    const std::unique_ptr<const char, int (*)(const char*)> mounted(to.constData(), ::umount);
+    ASSERT_EQ(::mount(nullptr, to.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    const QString path = dir.filePath("read-only/figure.png");
+    EXPECT_FALSE(Save(path, "new"));
+    {
+        const SaveTarget target = SaveTarget::ChosenPath(path);
+        FileWriter file(target);
+        EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.errorString().toStdString(), std::generic_category().message(EROFS));
+    }
+    EXPECT_EQ(Contents(dir.filePath("disk/figure.png")), "old");
 }
 
 // As root, a file of another user it replaces stays theirs.
