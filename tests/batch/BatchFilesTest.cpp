@@ -89,11 +89,20 @@ TEST_F(BatchFiles, PathChangedWhileItOpensDecidesNothing)
     EXPECT_FALSE(QFile::exists(dir.filePath("written.png")));
 }
 
+constexpr uid_t kNobody = 65534;
+const QStringList kAsNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+
+// Whether the unprivileged user may run the built program (its folders may be closed to others).
+bool NobodyMayRun()
+{
+    return QProcess::execute("setpriv", kAsNobody + QStringList{"test", "-x", GEARPEN_PROGRAM}) ==
+           0;
+}
+
 // Runs the batch as an unprivileged user who owns the folder: root may write any file.
 BatchResult RunBatchAsUser(const QString& script, const QString& folder)
 {
     if (::geteuid() != 0) return RunBatch({script}, folder);
-    constexpr uid_t kNobody = 65534;
     const QByteArray native = QFile::encodeName(folder);
     if (::chown(native.constData(), kNobody, kNobody) != 0) return {};
     for (const QString& name : QDir(folder).entryList(QDir::Files))
@@ -104,8 +113,7 @@ BatchResult RunBatchAsUser(const QString& script, const QString& folder)
     environment.insert("HOME", folder);
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder);
-    program.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", GEARPEN_PROGRAM,
-                              "--batch", script});
+    program.start("setpriv", kAsNobody + QStringList{GEARPEN_PROGRAM, "--batch", script});
     BatchResult result;
     result.finished =
         program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
@@ -116,6 +124,8 @@ BatchResult RunBatchAsUser(const QString& script, const QString& folder)
 
 TEST_F(BatchFiles, SaveLeavesAFileTheUserMayNotWrite)
 {
+    if (::geteuid() == 0 && !NobodyMayRun())
+        GTEST_SKIP() << "an unprivileged user (setpriv) cannot run " GEARPEN_PROGRAM;
     Write("script.txt", "SAVE=replaced.png\r\nSAVE=kept.png\r\n");
     Write("kept.png", "the user's own");
     Write("replaced.png", "old");
