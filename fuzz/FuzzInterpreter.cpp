@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     new QApplication(*argc, *argv);  // lives as long as the process, as the program's does
-    InstallServices();
+    InstallServices();  // print mode and the picture's history, as start-up installs them
     auto device =
         std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4961, 7016, 600});
     recorder = device.get();

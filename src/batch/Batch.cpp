@@ -1,11 +1,14 @@
 #include "batch/Batch.h"
 
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -58,23 +61,103 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     EndProgram(report.Failed() ? kFailed : EXIT_SUCCESS);
 }
 
+// A script's process never outlives this one, and writes nothing after it: SIGINT and SIGTERM
+// (Ctrl+C, a job runner, a kill) end the script's process first, then this one with the same
+// signal; any other end of this one, SIGKILL too, ends the script's process with it. Job runners
+// and the like signal only the process they started.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM};
+std::atomic<pid_t> scriptProcess{0};
+volatile std::sig_atomic_t endingSignal = 0;
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read in a signal handler");
+
+void EndScriptProcessFirst(int signal)
+{
+    endingSignal = signal;
+    if (const pid_t child = scriptProcess.load(); child > 0) ::kill(child, SIGKILL);
+}
+
+// A signal ignored when the program started (a shell's background job ignores SIGINT) stays so.
+void HandleEndingSignals()
+{
+    for (const int signal : kEndingSignals) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = EndScriptProcessFirst;
+        ::sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// In the script's process: what the handler did is the parent's.
+void ResetEndingSignals()
+{
+    for (const int signal : kEndingSignals) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) == 0 &&
+            action.sa_handler == EndScriptProcessFirst)
+            ::signal(signal, SIG_DFL);
+    }
+}
+
+sigset_t EndingSignalSet()
+{
+    sigset_t set;
+    ::sigemptyset(&set);
+    for (const int signal : kEndingSignals) ::sigaddset(&set, signal);
+    return set;
+}
+
+// Once the script's process has ended: this one ends by the signal that asked it to.
+void EndIfSignalled()
+{
+    const int signal = endingSignal;
+    if (signal == 0) return;
+    std::fflush(nullptr);
+    ::signal(signal, SIG_DFL);
+    const sigset_t set = EndingSignalSet();
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
 int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose)
 {
     std::fflush(nullptr);
+    // Held back until the handler knows the script's process.
+    const sigset_t ending = EndingSignalSet();
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    EndIfSignalled();
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
-    if (child == 0) RunScriptProcess(program, script, verbose);
+    if (child == 0) {
+        // Ended by the kernel when the parent ends, however it ends; a parent that ended before
+        // the request took effect is seen at once.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(kFailed);
+        ResetEndingSignals();
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+        RunScriptProcess(program, script, verbose);
+    }
+    const int forkError = errno;
+    scriptProcess = child;
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     BatchReport report(stderr, verbose, /*progress=*/false);
     const std::string name = ReportedName(script);
     if (child < 0) {
-        report.Failure({name}, std::string("実行できません（") + std::strerror(errno) + "）");
+        report.Failure({name}, std::string("実行できません（") + std::strerror(forkError) + "）");
         return kFailed;
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno == EINTR) continue;
+        scriptProcess = 0;
         report.Failure({name}, std::string("終わりを待てません（") + std::strerror(errno) + "）");
         return kFailed;
     }
+    scriptProcess = 0;
+    EndIfSignalled();
     if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? 0 : kFailed;
     report.Failure({name}, std::string("異常終了しました（") + strsignal(WTERMSIG(status)) + "）");
     return kFailed;
@@ -96,6 +179,7 @@ int RunBatch(char* program, const std::vector<std::string>& arguments)
     }
     if (options.help) return PrintUsage();
     if (options.version) return PrintVersion();
+    HandleEndingSignals();
     int status = EXIT_SUCCESS;
     for (const std::string& script : options.scripts)
         if (RunInProcessOfItsOwn(program, script, options.verbose) != 0) status = kFailed;

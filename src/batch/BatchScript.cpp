@@ -93,33 +93,24 @@ public:
     Reporting& operator=(const Reporting&) = delete;
 };
 
-std::error_code OpenStandardInput(ScriptFile& file, const std::string& name)
-{
-    const int copy = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return {errno, std::generic_category()};
-    return file.OpenDescriptor(copy, name);
-}
-
 // Opens the script as the window program would, pipes and standard input besides, and says how
 // far it may go; the reason when it cannot be opened, a picture without a script included.
 std::optional<std::string> Open(Running& script, const std::string& argument, ScriptTrust& trust)
 {
-    trust = ScriptTrust::Own;
-    std::error_code error;
-    if (argument == kStandardInput) {
-        error = OpenStandardInput(script.file, script.name);
-    } else if (IsPictureFile(argument)) {
-        trust = ScriptTrust::Picture;
-        try {
-            if (!script.file.OpenBytes(ScriptOfPicture(argument), argument))
-                error = std::make_error_code(std::errc::not_enough_memory);
-        } catch (const FigureFileError& refused) {
-            return refused.what();
+    OpenedScript opened;
+    try {
+        if (argument == kStandardInput) {
+            const int copy = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+            opened = copy < 0 ? OpenedScript{{errno, std::generic_category()}}
+                              : OpenScriptDescriptor(script.file, copy, script.name);
+        } else {
+            opened = OpenScriptFile(script.file, argument, Streams::Read);
         }
-    } else {
-        error = script.file.OpenStream(argument);
+    } catch (const FigureFileError& refused) {
+        return refused.what();
     }
-    if (error) return "スクリプトファイルを開けません（" + error.message() + "）";
+    trust = opened.kind == ScriptKind::Picture ? ScriptTrust::Picture : ScriptTrust::Own;
+    if (opened.error) return "スクリプトファイルを開けません（" + opened.error.message() + "）";
     return std::nullopt;
 }
 

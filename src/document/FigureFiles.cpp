@@ -12,12 +12,13 @@
 #include "document/HistoryScript.h"
 #include "document/HistoryText.h"
 #include "document/PngText.h"
+#include "document/RegularFile.h"
 #include "document/SaveTarget.h"
+#include "document/ScriptPicture.h"
 #include "document/SettingsScript.h"
 #include "document/VectorFigure.h"
 #include "engine/FigureRecord.h"
 #include "engine/Pictures.h"
-#include "platform/text/ShiftJis.h"
 
 namespace {
 
@@ -157,15 +158,11 @@ void SaveHistoryScript(const QString& path) { SaveScript(path, CurrentHistoryScr
 
 std::optional<std::string> EmbeddedScript(const std::string& path)
 {
-    if (SuffixOf(QFile::decodeName(QByteArray::fromStdString(path))) == QLatin1String("svg"))
-        return SvgHistory(path);
-    std::optional<PngTextChunk> text = ReadPngText(path, kScriptKey);
-    if (!text || text->bytes.empty()) return std::nullopt;
-    // The script is Shift-JIS; a Latin-1 chunk holds its bytes as they are. Of a UTF-8 one, which
-    // was not written here if Shift-JIS lacks one of its characters, that character becomes "?".
-    if (text->encoding == PngTextChunk::Encoding::Utf8)
-        return EncodeShiftJisReplacing(QString::fromUtf8(text->bytes));
-    return std::move(text->bytes);
+    const RegularFile file(path);
+    if (!file.IsOpen()) return std::nullopt;
+    PictureContents contents = ReadPictureContents(file.Descriptor());
+    if (!contents.picture || !contents.script || contents.script->empty()) return std::nullopt;
+    return std::move(contents.script);
 }
 
 std::optional<std::string> EmbeddedScript(const QString& path)

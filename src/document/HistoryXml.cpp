@@ -6,6 +6,7 @@
 #include <QXmlStreamWriter>
 
 #include "document/HistoryText.h"
+#include "document/XmlHead.h"
 
 void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history)
@@ -34,22 +35,27 @@ bool AtHistoryElement(const QXmlStreamReader& xml)
            xml.name() == QLatin1String(kHistoryElement);
 }
 
-std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml, std::size_t mostBytes)
+qint64 MostHistoryElementBytes(std::size_t historyBytes)
 {
-    if (!AtHistoryElement(xml)) return std::nullopt;
-    const bool base64 = xml.attributes().value(QStringLiteral("encoding")) == u"base64";
+    return 5 * static_cast<qint64>(historyBytes) + 1024;
+}
+
+std::optional<std::string> ReadHistoryElement(XmlHead& xml, std::size_t mostBytes)
+{
+    const QXmlStreamReader& reader = xml.Reader();
+    if (!AtHistoryElement(reader)) return std::nullopt;
+    const bool base64 = reader.attributes().value(QStringLiteral("encoding")) == u"base64";
     // What is taken in is bounded as it comes (base64 takes four characters for three bytes; as
     // text, a character is at least a byte), what it gives exactly.
     const std::size_t mostCharacters = base64 ? (mostBytes + 2) / 3 * 4 : mostBytes;
     QString text;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml.Next();
         if (token == QXmlStreamReader::EndElement) break;
         if (token != QXmlStreamReader::Characters) return std::nullopt;
-        text += xml.text();
+        text += reader.text();
         if (static_cast<std::size_t>(text.size()) > mostCharacters) return std::nullopt;
     }
-    if (xml.hasError()) return std::nullopt;
     std::optional<std::string> history;
     if (base64) {
         const auto decoded = QByteArray::fromBase64Encoding(

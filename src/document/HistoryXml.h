@@ -14,6 +14,7 @@
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
+class XmlHead;
 
 // The history's namespace and element name.
 inline constexpr char kHistoryNamespace[] = "https://gearpen.github.io/ns/history";
@@ -23,7 +24,10 @@ void WriteHistoryElement(QXmlStreamWriter& xml, const QString& qualifiedName,
                          std::string_view history);
 // The reader stands on the start of a history element.
 bool AtHistoryElement(const QXmlStreamReader& xml);
+// The largest history element of `historyBytes` as written here, after its start tag: five bytes
+// a byte at most ("&amp;", "&#13;"), and its end.
+qint64 MostHistoryElementBytes(std::size_t historyBytes);
 // Reads the history element the reader stands on (its start); none when it does not decode, or
 // is larger than `mostBytes`, by default what a picture may carry.
-std::optional<std::string> ReadHistoryElement(QXmlStreamReader& xml,
+std::optional<std::string> ReadHistoryElement(XmlHead& xml,
                                               std::size_t mostBytes = kMaxEmbeddedScriptBytes);

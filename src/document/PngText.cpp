@@ -241,7 +241,13 @@ std::optional<PngTextChunk> ReadPngText(const std::string& path, std::string_vie
     if (!ValidKeyword(keyword)) return std::nullopt;
     const RegularFile file(path);
     if (!file.IsOpen()) return std::nullopt;
-    FileStream in(file.Descriptor());
+    return ReadPngText(file.Descriptor(), keyword);
+}
+
+std::optional<PngTextChunk> ReadPngText(int fd, std::string_view keyword)
+{
+    if (!ValidKeyword(keyword) || ::lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+    FileStream in(fd);
     return ReadText(in, keyword);
 }
 

@@ -32,6 +32,8 @@ struct PngTextChunk {
 // a FIFO or a device), for a file that is no PNG, without such a chunk, or when that chunk is
 // damaged (its CRC, its compression) or larger than kMaxEmbeddedScriptBytes either way.
 std::optional<PngTextChunk> ReadPngText(const std::string& path, std::string_view keyword);
+// The same from an open regular file, read from its start.
+std::optional<PngTextChunk> ReadPngText(int fd, std::string_view keyword);
 
 // The PNG with the text as a compressed chunk of this keyword (zTXt for Latin-1, iTXt for UTF-8)
 // before its first IDAT, in place of any text chunk of that keyword it had; anything after IEND

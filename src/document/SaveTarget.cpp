@@ -98,7 +98,14 @@ SaveTarget::SaveTarget(int folder, std::string name, QString shown, QString suff
     const bool exists = ::fstatat(folder_, name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     const int error = errno;
     if (exists && S_ISREG(status.st_mode)) {
-        existingMode_ = status.st_mode & 07777;
+        // Its folder would let a new file take the name, but a file the user may not write stays
+        // as it is. Any other failure of the check (a read-only disk) is the save's to report.
+        if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            ::close(folder_);
+            Refuse(shown_,
+                   QStringLiteral("既存のファイル %1 は書き込み可能ではありません").arg(shown_));
+        }
+        replaced_ = Existing{status.st_mode & 07777, status.st_uid, status.st_gid};
         return;
     }
     if (!exists && error == ENOENT) return;
@@ -113,7 +120,7 @@ SaveTarget::SaveTarget(SaveTarget&& other) noexcept
       name_(std::move(other.name_)),
       shown_(std::move(other.shown_)),
       suffix_(std::move(other.suffix_)),
-      existingMode_(other.existingMode_)
+      replaced_(other.replaced_)
 {
 }
 

@@ -2,7 +2,8 @@
 
 // Where a file is saved: its folder, held open as a descriptor, and a name in that folder. Names
 // are the file system's bytes, so folders whose names are not UTF-8 work as well as any other;
-// the QString forms are only for messages. Failures throw FigureFileError.
+// the QString forms are only for messages. A regular file the name holds may be replaced when
+// the user may write it. Failures throw FigureFileError.
 
 #include <sys/types.h>
 
@@ -23,7 +24,7 @@ public:
     static SaveTarget ChosenPath(const QString& path);
     // The SAVE= name of a script (Shift-JIS, as written), taken from the script file's folder. It
     // stays inside that folder: no absolute name, no "..", no NUL byte, no symbolic link on the
-    // way or at the end; subfolders must exist. An existing regular file may be replaced.
+    // way or at the end; subfolders must exist.
     static SaveTarget InScriptFolder(const std::string& scriptPath, std::string_view name);
 
     SaveTarget(SaveTarget&& other) noexcept;
@@ -36,8 +37,13 @@ public:
     const QString& Shown() const { return shown_; }
     // The extension of the name as given, lower-cased, which gives the file's type.
     const QString& Suffix() const { return suffix_; }
-    // The permissions of the regular file the name holds now; none for a new file.
-    std::optional<mode_t> ExistingMode() const { return existingMode_; }
+    // The regular file the name holds now, which a save replaces; none for a new file.
+    struct Existing {
+        mode_t mode;  // its permissions
+        uid_t owner;
+        gid_t group;
+    };
+    const std::optional<Existing>& Replaced() const { return replaced_; }
 
 private:
     // Takes the folder's descriptor, which it closes when it refuses the name.
@@ -47,5 +53,5 @@ private:
     std::string name_;
     QString shown_;
     QString suffix_;
-    std::optional<mode_t> existingMode_;
+    std::optional<Existing> replaced_;
 };

@@ -1,7 +1,6 @@
 #include "document/VectorFigure.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageSize>
@@ -15,7 +14,7 @@
 #include "document/HistoryScript.h"
 #include "document/HistoryText.h"
 #include "document/HistoryXml.h"
-#include "document/RegularFile.h"
+#include "document/XmlHead.h"
 #include "engine/FigureRecord.h"
 #include "engine/Pictures.h"
 #include "platform/graphics/Canvas.h"
@@ -31,37 +30,11 @@ const QString kTitle = QStringLiteral("ポルメリカ");
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 // The history's element: its metadata comes before any drawing, so a reader stops early.
 const QString kHistoryName = QStringLiteral("gearpen:history");
+// The history's element is the child of the metadata, the child of the svg.
+constexpr int kHistoryDepth = 3;
 
-// A history as an SVG writes it takes at most five bytes a byte ("&amp;", "&#13;"); before it
-// come only the document's start and its title.
-qint64 MostBytesBeforeHistoryEnds(std::size_t historyBytes)
-{
-    return 5 * static_cast<qint64>(historyBytes) + (64 << 10);
-}
-
-// The first bytes of a device, and then its end: an XML reader holds a whole text or attribute
-// at once, so what it is given is bounded, not only what is kept of it.
-class DeviceHead : public QIODevice {
-public:
-    DeviceHead(QIODevice& device, qint64 bytes) : device_(device), left_(bytes)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 size) override
-    {
-        const qint64 read = left_ > 0 ? device_.read(data, std::min(size, left_)) : -1;
-        if (read > 0) left_ -= read;
-        return read > 0 ? read : -1;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice& device_;
-    qint64 left_;
-};
+// Before the history come only the document's start, its title and the metadata's start.
+constexpr qint64 kMostBytesBeforeHistory = 64 << 10;
 
 // The screen's pixel (x, y) covers the square from (x, y) to (x + 1, y + 1): lines run through
 // its centre.
@@ -272,37 +245,50 @@ bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& d
     return painter.end();
 }
 
-std::optional<std::string> SvgHistory(const std::string& path)
+SvgReading ReadSvg(QIODevice& device, std::size_t mostBytes)
 {
-    RegularFile regular(path);
-    QFile file;
-    if (!regular.IsOpen() ||
-        !file.open(regular.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return std::nullopt;
-    regular.Release();
-    return SvgHistory(file);
+    XmlHead xml(device, kMostBytesBeforeHistory);
+    const QXmlStreamReader& reader = xml.Reader();
+    SvgReading reading;
+    int depth = 0;
+    for (;;) {
+        switch (xml.Next()) {
+        case QXmlStreamReader::DTD:
+            // No SVG written here declares entities, and a reader expands every use of one: a few
+            // bytes would make gigabytes of text.
+            if (!reader.entityDeclarations().isEmpty()) {
+                reading.svg = reader.dtdName() == u"svg";
+                return reading;
+            }
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth == 1) {
+                reading.svg = reader.name() == u"svg";
+                if (!reading.svg) return reading;
+            }
+            // Nothing deeper is followed: the reader would keep every open element.
+            if (depth > kHistoryDepth) return reading;
+            // The first history decides: one that does not decode leaves the file without any.
+            if (AtHistoryElement(reader)) {
+                xml.Allow(MostHistoryElementBytes(mostBytes));
+                reading.history = ReadHistoryElement(xml, mostBytes);
+                return reading;
+            }
+            // The metadata comes first; past it there is no history to find.
+            if (depth == 2 && reader.name() != u"title" && reader.name() != u"metadata")
+                return reading;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--depth == 1 && reader.name() == u"metadata") return reading;
+            break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument: return reading;
+        default: break;
+        }
+    }
 }
 
 std::optional<std::string> SvgHistory(QIODevice& device, std::size_t mostBytes)
 {
-    DeviceHead head(device, MostBytesBeforeHistoryEnds(mostBytes));
-    QXmlStreamReader xml(&head);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth == 1 && xml.name() != u"svg") return std::nullopt;
-            // The first history decides: one that does not decode leaves the file without any.
-            if (AtHistoryElement(xml)) return ReadHistoryElement(xml, mostBytes);
-            // The metadata comes first; past it there is no history to find.
-            if (depth == 2 && xml.name() != u"title" && xml.name() != u"metadata")
-                return std::nullopt;
-            break;
-        case QXmlStreamReader::EndElement:
-            if (--depth == 1 && xml.name() == u"metadata") return std::nullopt;
-            break;
-        default: break;
-        }
-    }
-    return std::nullopt;
+    return ReadSvg(device, mostBytes).history;
 }

@@ -19,10 +19,16 @@ class QIODevice;
 bool WriteSvg(const FigureRecord& figure, std::string_view history, QIODevice& device);
 bool WritePdf(const FigureRecord& figure, std::string_view history, QIODevice& device);
 
-// The history an SVG written here carries; none for any other file, and for anything but a
-// regular file (never waiting on a FIFO or a device). Reads no further than its metadata, which
-// comes first. `path` is the file system's bytes.
-std::optional<std::string> SvgHistory(const std::string& path);
-// The same from an open device, for a history of at most `mostBytes`.
+// What XML bytes are to the program: an SVG, when their first element is `svg`, and the history
+// one written here carries. The reader takes in a bounded head of the device and follows no
+// element deeper than the history's (svg, metadata, history), so that neither a long text nor a
+// deep nesting holds more than the bound; it reads no further than the metadata, which comes
+// first. A history of more than `mostBytes` is none.
+struct SvgReading {
+    bool svg = false;
+    std::optional<std::string> history;
+};
+SvgReading ReadSvg(QIODevice& device, std::size_t mostBytes = kMaxEmbeddedScriptBytes);
+// The history alone.
 std::optional<std::string> SvgHistory(QIODevice& device,
                                       std::size_t mostBytes = kMaxEmbeddedScriptBytes);

@@ -1,6 +1,5 @@
 #include "script/Script.h"
 
-#include "document/FigureFiles.h"
 #include "document/ScriptPicture.h"
 #include "engine/Hooks.h"
 #include "script/EditSteps.h"
@@ -29,16 +28,13 @@ ScriptTrust& OpenedTrust()
 void InstallScript()
 {
     hooks::OpenScript = [](const std::string& path) {
-        // Opened before anything else reads it, so a script is open from here to its end.
-        if (!TheScriptFile().Open(path)) return false;
-        OpenedTrust() = ScriptTrust::Own;
-        if (!IsPictureFile(path)) return true;
-        // A picture saved by the program draws itself again from the history it carries; that
-        // script is data from whoever made the picture, so it only draws. Any other picture is
-        // refused with a message, as a drop is.
-        TheScriptFile().Close();
-        OpenedTrust() = ScriptTrust::Picture;
-        return TheScriptFile().OpenBytes(ScriptOfPicture(path), path);
+        // A picture draws itself again from the history it carries; that script is data from
+        // whoever made the picture, so it only draws. A picture with nothing to run is refused
+        // with a message, as a drop is.
+        const OpenedScript opened = OpenScriptFile(TheScriptFile(), path, Streams::Refused);
+        OpenedTrust() =
+            opened.kind == ScriptKind::Picture ? ScriptTrust::Picture : ScriptTrust::Own;
+        return !opened.error;
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
     hooks::RunScript = [] { RunScript(TheScriptFile(), OpenedTrust()); };

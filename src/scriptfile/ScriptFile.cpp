@@ -55,7 +55,7 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
         return false;
     }
     memoryRead_ = false;
-    boundLines_ = false;
+    streamLines_.reset();
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return true;
 }
@@ -72,19 +72,6 @@ bool ScriptFile::Open(const std::string& path) noexcept
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     return !Adopt(fd, path, /*regularOnly=*/true);
-}
-
-std::error_code ScriptFile::OpenStream(const std::string& path) noexcept
-{
-    Release();
-    if (path.find('\0') != std::string::npos)
-        return std::make_error_code(std::errc::invalid_argument);
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return {errno, std::generic_category()};
-    return Adopt(fd, path, /*regularOnly=*/false);
 }
 
 std::error_code ScriptFile::OpenDescriptor(int fd, const std::string& name) noexcept
@@ -111,8 +98,8 @@ std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularO
         return fail(std::make_error_code(std::errc::not_enough_memory));
     }
     fd_ = fd;
-    boundLines_ = !regular;
-    lineBytes_ = 0;
+    streamLines_.reset();
+    if (!regular) streamLines_.emplace(kMaxStreamLineBytes);
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return {};
 }
@@ -154,26 +141,20 @@ std::string_view ScriptFile::Next()
     }
     ssize_t count = 0;
     for (;;) {
+        // A stream may be non-blocking (a FIFO opened without waiting for its writer, where a
+        // read before the writer comes sees an end; a standard input someone left so): wait for
+        // it as a blocking read on a FIFO opened the usual way would.
+        if (IsStream()) {
+            pollfd ready{fd_, POLLIN, 0};
+            ::poll(&ready, 1, -1);
+        }
         count = ::read(fd_, buffer_.data(), buffer_.size());
-        if (count >= 0) break;
-        if (errno == EINTR) continue;
-        // A standard input someone left non-blocking: wait for it as a blocking read would.
-        if (errno != EAGAIN && errno != EWOULDBLOCK) break;
-        pollfd ready{fd_, POLLIN, 0};
-        ::poll(&ready, 1, -1);
+        if (count >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
     }
     if (count < 0) throw ScriptFileError(Describe("読み込めません", path_, errno));
     const std::string_view chunk(buffer_.data(), static_cast<std::size_t>(count));
-    if (boundLines_) CountLineBytes(chunk);
-    return chunk;
-}
-
-void ScriptFile::CountLineBytes(std::string_view chunk)
-{
-    const std::size_t stop = chunk.find_last_of("\r\x1A");
-    lineBytes_ =
-        stop == std::string_view::npos ? lineBytes_ + chunk.size() : chunk.size() - stop - 1;
-    if (lineBytes_ > kMaxStreamLineBytes)
+    if (streamLines_ && !streamLines_->Take(chunk))
         throw ScriptFileError("スクリプトファイル「" + path_ + "」の行が長すぎます（" +
                               std::to_string(kMaxStreamLineBytes) + " バイトを超えています）");
+    return chunk;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scriptfile/ByteSource.h"
+#include "scriptfile/LineBound.h"
 #include "scriptfile/LineSplitter.h"
 
 // A failure to read or close the script file, or a use of it while it is closed.
@@ -32,17 +33,15 @@ public:
     bool Open(const std::string& path) noexcept;
     // Reads the script from memory instead, as a picture that carries its script gives it.
     bool OpenBytes(std::string bytes, const std::string& name) noexcept;
-    // Where nothing waits on the reader (batch mode): any file but a folder, FIFOs and pipes
-    // included, opened as any reader opens it (a FIFO waits for its writer). A file that is not a
-    // regular one has no size to bound it, so a line of it may hold at most kMaxStreamLineBytes.
-    std::error_code OpenStream(const std::string& path) noexcept;
-    // The same for a descriptor handed over (a copy of standard input); closed on failure.
+    // Where nothing waits on the reader (batch mode): a descriptor handed over, of any file but a
+    // folder, FIFOs and pipes included (a FIFO opened without waiting waits for its writer as it
+    // is read). A file that is not a regular one has no size to bound it, so a line of it may
+    // hold at most kMaxStreamLineBytes, not counting its line end. Closed on failure.
     std::error_code OpenDescriptor(int fd, const std::string& name) noexcept;
     static constexpr std::size_t kMaxStreamLineBytes = 1 << 20;
     bool IsOpen() const { return fd_ >= 0 || memory_.has_value(); }
-    // Opened by OpenStream or OpenDescriptor on what is not a regular file (a pipe, a FIFO, a
-    // terminal).
-    bool IsStream() const { return boundLines_; }
+    // Opened by OpenDescriptor on what is not a regular file (a pipe, a FIFO, a terminal).
+    bool IsStream() const { return streamLines_.has_value(); }
     // True at the end of the file or before a Ctrl-Z. Throws ScriptFileError.
     bool AtEnd();
     // Throws ScriptFileError.
@@ -57,7 +56,6 @@ private:
     LineSplitter& Lines();
     void Release() noexcept;
     std::error_code Adopt(int fd, const std::string& name, bool regularOnly) noexcept;
-    void CountLineBytes(std::string_view chunk);
 
     int fd_ = -1;
     std::string path_;
@@ -67,6 +65,5 @@ private:
     std::size_t maxLineBytes_;
     std::optional<LineSplitter> lines_;
     std::int64_t lineNumber_ = 0;
-    bool boundLines_ = false;
-    std::size_t lineBytes_ = 0;  // since the last CR or Ctrl-Z, for a bounded stream
+    std::optional<LineBound> streamLines_;  // the bound of a stream's lines
 };

@@ -10,6 +10,7 @@
 #include "document/FigureFiles.h"
 #include "document/ScriptPicture.h"
 #include "platform/widgets/WindowCascade.h"
+#include "scriptfile/ScriptFile.h"
 #include "ui/FileDialogs.h"
 #include "ui/Main.h"
 
@@ -69,9 +70,9 @@ void OpenInNewProgram(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("\"%1\" はファイルではありません").arg(path));
-    // Refuses a picture with nothing to run.
-    const std::string bytes = QFile::encodeName(path).toStdString();
-    if (IsPictureFile(bytes)) ScriptOfPicture(bytes);
+    // Refuses what the new program would refuse, as it will decide it, before starting it.
+    ScriptFile file;
+    OpenScriptFile(file, QFile::encodeName(path).toStdString(), Streams::Refused);
     StartAnew(path);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document/PngText.h"
+#include "support/PeakMemory.h"
 #include "support/SvgWithHistory.h"
 
 namespace {
@@ -48,6 +49,28 @@ TEST(SvgHistory, ARejectedHistoryEndsTheSearch)
                                   before + rejected + "</metadata>" + element + after}) {
         SCOPED_TRACE(svg.toStdString());
         EXPECT_EQ(HistoryOfSvg(svg, kBound), std::nullopt);
+    }
+}
+
+// Hostile XML of a few megabytes, which a reader would turn into hundreds of megabytes: an
+// element nested a million deep where the history would be, and an entity used over and over in
+// its text. Neither is a history, and what the reader holds stays small.
+TEST(SvgHistory, NeitherDeepNestingNorEntitiesFillTheMemory)
+{
+    const QByteArray start =
+        SvgWithHistory("").left(SvgWithHistory("").indexOf("<gearpen:history"));
+    constexpr int kDepth = 1'000'000;
+    const QByteArray deep = start + QByteArray("<a>").repeated(kDepth) +
+                            QByteArray("</a>").repeated(kDepth) + "</metadata></svg>";
+    const QByteArray entities = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY e \"" +
+                                QByteArray(4000, 'a') + "\">]>" + start.mid(start.indexOf("<svg")) +
+                                "<gearpen:history>" + QByteArray("&e;").repeated(25'000) +
+                                "</gearpen:history></metadata></svg>";
+    for (const QByteArray* svg : {&deep, &entities}) {
+        std::optional<std::string> history;
+        const std::size_t peak = PeakMemoryGrowth([&] { history = HistoryOfSvg(*svg); });
+        EXPECT_EQ(history, std::nullopt);
+        EXPECT_LT(peak, std::size_t{16} << 20) << svg->left(80).toStdString();
     }
 }
 

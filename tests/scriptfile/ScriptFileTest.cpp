@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A file opened as batch mode opens it, without waiting on a FIFO.
+std::error_code OpenStream(ScriptFile& file, const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {errno, std::generic_category()};
+    return file.OpenDescriptor(fd, path);
+}
 
 class ScriptFileTest : public testing::Test {
 protected:
@@ -206,7 +215,7 @@ TEST_F(ScriptFileTest, StreamsOpenInBatchMode)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "N1=5\r\nSTART\r\n"; });
     ScriptFile file;
-    EXPECT_FALSE(file.OpenStream(fifo));
+    EXPECT_FALSE(OpenStream(file, fifo));
     EXPECT_TRUE(file.IsStream());
     EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"N1=5", "START"}));
     writer.join();
@@ -218,16 +227,14 @@ TEST_F(ScriptFileTest, StreamsOpenInBatchMode)
     EXPECT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
     EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"A", "B"}));
 
-    EXPECT_FALSE(file.OpenStream(Write("a.txt", "A")));
+    EXPECT_FALSE(OpenStream(file, Write("a.txt", "A")));
     EXPECT_FALSE(file.IsStream());
 }
 
-TEST_F(ScriptFileTest, StreamsRefuseFoldersAndMissingFiles)
+TEST_F(ScriptFileTest, StreamsRefuseFolders)
 {
     ScriptFile file;
-    EXPECT_EQ(file.OpenStream(folder_.string()), std::errc::is_a_directory);
-    EXPECT_EQ(file.OpenStream((folder_ / "missing.txt").string()),
-              std::errc::no_such_file_or_directory);
+    EXPECT_EQ(OpenStream(file, folder_.string()), std::errc::is_a_directory);
     EXPECT_FALSE(file.IsOpen());
 }
 
@@ -235,7 +242,7 @@ TEST_F(ScriptFileTest, StreamsRefuseFoldersAndMissingFiles)
 TEST_F(ScriptFileTest, EndlessStreamLineIsAnError)
 {
     ScriptFile file;
-    ASSERT_FALSE(file.OpenStream("/dev/zero"));
+    ASSERT_FALSE(OpenStream(file, "/dev/zero"));
     EXPECT_THROW(file.ReadLine(), ScriptFileError);
     EXPECT_EQ(file.LineNumber(), 1);
 }
@@ -259,5 +266,72 @@ TEST_F(ScriptFileTest, LongStreamLinesWithinTheBoundStayWhole)
     EXPECT_EQ(ReadAll(file), (std::vector<std::string>{line, line}));
     writer.join();
 }
+
+// A stream's line may hold the bound and no more, whatever ends it and wherever the pipe's pieces
+// cut it: a line before it puts it at another place in them.
+struct StreamLine {
+    const char* name;
+    std::size_t before;  // bytes of a line before it, if any
+    std::size_t bytes;
+    const char* end;
+    bool read;
+};
+
+void PrintTo(const StreamLine& line, std::ostream* out) { *out << line.name; }
+
+class StreamLineBound : public ScriptFileTest, public ::testing::WithParamInterface<StreamLine> {};
+
+TEST_P(StreamLineBound, HoldsTheBoundExactly)
+{
+    const StreamLine& line = GetParam();
+    const std::string before(line.before, 'b'), x(line.bytes, 'x');
+    std::string bytes = line.before > 0 ? before + "\r\n" : std::string();
+    bytes += x + line.end;
+    if (!bytes.ends_with(x)) bytes += "N1=5\r";  // after the line's end: more data, unread
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    // The reader may stop before the writer: its writes then fail instead of ending the process.
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(ends[1]);
+    });
+    ScriptFile file;
+    ASSERT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
+    try {
+        if (line.before > 0) {
+            EXPECT_EQ(file.ReadLine(), before);
+        }
+        if (line.read) {
+            EXPECT_EQ(file.ReadLine(), x);
+        } else {
+            EXPECT_THROW(file.ReadLine(), ScriptFileError);
+        }
+    } catch (const ScriptFileError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    file.Close();
+    writer.join();
+    std::signal(SIGPIPE, pipeSignal);
+}
+
+constexpr std::size_t kBound = ScriptFile::kMaxStreamLineBytes;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StreamLineBound,
+    ::testing::Values(StreamLine{"AtTheBoundEndedByCr", 0, kBound, "\r", true},
+                      StreamLine{"OneMoreEndedByCr", 0, kBound + 1, "\r", false},
+                      StreamLine{"AlmostAPieceMoreEndedByCr", 0, kBound + 65535, "\r", false},
+                      StreamLine{"AtTheBoundEndedByCrLf", 3, kBound, "\r\n", true},
+                      StreamLine{"OneMoreEndedByCrLf", 3, kBound + 1, "\r\n", false},
+                      StreamLine{"AtTheBoundAtTheEnd", 65535, kBound, "", true},
+                      StreamLine{"OneMoreAtTheEnd", 65535, kBound + 1, "", false},
+                      StreamLine{"AtTheBoundBeforeCtrlZ", 1, kBound, "\x1A", true},
+                      StreamLine{"OneMoreBeforeCtrlZ", 1, kBound + 1, "\x1A", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -260,4 +260,24 @@ TEST_F(FileMenu, DroppedFileWithNothingToRunIsReported)
     }
 }
 
+// A file named as a picture, or a true SVG whose comment holds script lines, is refused as a
+// picture without a script, dropped or opened from the menu alike, and no program runs it.
+TEST_F(FileMenu, FileNamedAsAPictureIsRefusedDroppedOrOpened)
+{
+    const std::string lines = "SAVE=written.png\r\nN1=77\r\n";
+    const QString plain = WriteScript(lines, "holiday.png");
+    const QString svg = WriteScript(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><!--\r\n" + lines + "--></svg>", "pretty.txt");
+    Drop(plain);
+    AnswerFileDialog(svg);
+    MainForm->OpenScript1->trigger();
+    const QString refusal = QStringLiteral("\"%1\" は設定のスクリプトを含む画像ではありません.");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text, refusal.arg(plain));
+    EXPECT_EQ(errors[1].text, refusal.arg(svg));
+    EXPECT_TRUE(ProgramsWith(plain).empty());
+    EXPECT_TRUE(ProgramsWith(svg).empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("written.png")));
+}
+
 }  // namespace

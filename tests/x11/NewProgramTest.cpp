@@ -1,6 +1,7 @@
 // Programs started from this one, as the window manager shows them: a script opened from the menu
 // runs in a new program whose windows open in cascade with this one's, and a PNG without a
-// script, given on the command line as a file manager does, is refused with a message box.
+// script, or a script named as a picture, given on the command line as a file manager does, is
+// refused with a message box.
 
 #include <sys/wait.h>
 
@@ -77,6 +78,19 @@ TEST_F(NewProgram, APictureWithoutScriptOnTheCommandLineIsRefusedWithAMessageBox
     ASSERT_GT(pid, 0);
     // The error box has the application's title.
     EXPECT_NE(FramedWindow(pid, QStringLiteral("gearpen")), 0u);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// As a file manager opens a file it calls a picture: a script saved under a picture's name is
+// refused with the same box, and nothing it asks for is done.
+TEST_F(NewProgram, AScriptNamedAsAPictureOnTheCommandLineIsRefusedWithAMessageBox)
+{
+    const QString holiday = Write("holiday.png", "SAVE=written.png\r\nEXIT\r\n");
+    const pid_t pid = x11::Spawn({GEARPEN_PROGRAM, holiday});
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(FramedWindow(pid, QStringLiteral("gearpen")), 0u);
+    EXPECT_FALSE(QFile::exists(dir.filePath("written.png")));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
