@@ -11,6 +11,7 @@
 #include "EventLoop.h"
 #include "document/History.h"
 #include "engine/DrawState.h"
+#include "engine/FigureSettings.h"
 #include "engine/Thread.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/ToolkitTranslations.h"
@@ -32,6 +33,7 @@ protected:
         print::InstallPrintMode();
         InstallHistory();
         CreateWindows();
+        startupSettings = CurrentSettings();
         MainForm->show();
     }
 
@@ -64,4 +66,6 @@ protected:
     }
 
     std::vector<RecordedError> errors;
+    // The settings as the program's start-up left them, before any test changed a control.
+    static inline FigureSettings startupSettings;
 };
