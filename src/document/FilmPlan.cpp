@@ -8,8 +8,8 @@
 
 int FilmFrameStart(std::int64_t frame)
 {
-    return static_cast<int>(std::llround(static_cast<double>(frame) * 1000.0 /
-                                         kFilmFramesPerSecond));
+    return static_cast<int>(
+        std::llround(static_cast<double>(frame) * 1000.0 / kFilmFramesPerSecond));
 }
 
 FrameSampling::FrameSampling(std::int64_t made)
@@ -44,8 +44,7 @@ std::string SampledNotice(const FrameSampling& frames)
 {
     return "描画の更新が " + std::to_string(frames.Made()) + " 回あり、" +
            std::to_string(kMostFilmFrames / kFilmFramesPerSecond) +
-           " 秒を超えるため、全体から均等に " + std::to_string(frames.Kept()) +
-           " こまを選びました";
+           " 秒を超えるため、全体から均等に " + std::to_string(frames.Kept()) + " こまを選びました";
 }
 
 std::string CutHistoryNotice()

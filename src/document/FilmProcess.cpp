@@ -142,12 +142,13 @@ void FilmProcess::ReadProgress()
 void FilmProcess::Ended()
 {
     Forget(process_->processId());
-    const QStringList said = QString::fromUtf8(process_->readAllStandardError())
-                                 .split('\n', Qt::SkipEmptyParts);
+    const QStringList said =
+        QString::fromUtf8(process_->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     QStringList lines;
     for (const QString& line : said) lines << WithoutPlace(line);
     if (process_->exitStatus() != QProcess::NormalExit || process_->exitCode() != 0) {
-        failure_ = lines.isEmpty() ? QStringLiteral("描画の様子を作れませんでした") : lines.join('\n');
+        failure_ =
+            lines.isEmpty() ? QStringLiteral("描画の様子を作れませんでした") : lines.join('\n');
         return;
     }
     QFile file(folder_.filePath(kFilmName));

@@ -103,8 +103,8 @@ std::string WebpFilm::Finish()
     const std::unique_ptr<WebPMux, decltype(&WebPMuxDelete)> mux(WebPMuxNew(), WebPMuxDelete);
     const auto fail = [] { return std::runtime_error("WebP のアニメーションを作れません"); };
     const WebPMuxAnimParams loopForEver{kWhiteBackground, 0};
-    if (!mux || WebPMuxSetCanvasSize(mux.get(), previous_.width(), previous_.height()) !=
-                    WEBP_MUX_OK ||
+    if (!mux ||
+        WebPMuxSetCanvasSize(mux.get(), previous_.width(), previous_.height()) != WEBP_MUX_OK ||
         WebPMuxSetAnimationParams(mux.get(), &loopForEver) != WEBP_MUX_OK)
         throw fail();
     for (std::size_t k = 0; k < frames_.size(); ++k) {

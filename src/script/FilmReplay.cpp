@@ -148,10 +148,9 @@ Film FilmOfHistory(const std::string& history, const FigureSettings& startup,
     const bool likelyWhole = estimatedFrames <= kMostFilmFrames;
     std::optional<WebpFilm> whole;
     if (likelyWhole) whole.emplace(DisplayBitmap->Image().size());
-    FrameTaker first(whole ? &*whole : nullptr, std::nullopt,
-                     [&](std::int64_t made, std::int64_t) {
-                         report(Percent(made, estimatedFrames, 0, likelyWhole ? 100 : kCountingShare));
-                     });
+    FrameTaker first(whole ? &*whole : nullptr, std::nullopt, [&](std::int64_t made, std::int64_t) {
+        report(Percent(made, estimatedFrames, 0, likelyWhole ? 100 : kCountingShare));
+    });
     Replay(history, startup, first);
     const FrameSampling frames(first.Made());
     if (whole && !frames.Sampled()) {

@@ -10,8 +10,8 @@
 #include "document/History.h"
 #include "document/HistoryScript.h"
 #include "document/SaveTarget.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/threads/WindowThread.h"
+#include "platform/widgets/ErrorBox.h"
 #include "ui/FileDialogs.h"
 
 namespace {
@@ -114,5 +114,5 @@ void SaveFilmAs(QWidget* parent)
 QProgressDialog* FilmWindow()
 {
     FilmSaving* film = Current().get();
-    return film && film->Window().isVisible() ? &film->Window() : nullptr;
+    return film ? &film->Window() : nullptr;
 }

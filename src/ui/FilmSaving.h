@@ -13,5 +13,6 @@ class QWidget;
 // film is made at a time: while one is made, the item brings its window forward.
 void SaveFilmAs(QWidget* parent);
 
-// The window of the film being made or just made, while it is open.
+// The window of the film being made, or just made and saying something; shown once the film has
+// taken half a second.
 QProgressDialog* FilmWindow();

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <string>
 
-#include "document/FilmPlan.h"
 #include "BatchRun.h"
 #include "document/FigureFiles.h"
+#include "document/FilmPlan.h"
 #include "script/FilmReplay.h"
 #include "support/FilmFrames.h"
 #include "support/ScriptFixture.h"
@@ -22,7 +22,8 @@ namespace {
 // What the window shows while it is watched, as a film takes it.
 class ShownFrames {
 public:
-    ShownFrames() : present_(hooks::PresentOnClient.Installed()), pass_(hooks::RunScript.Installed())
+    ShownFrames()
+        : present_(hooks::PresentOnClient.Installed()), pass_(hooks::RunScript.Installed())
     {
         hooks::PresentOnClient = [this](int x, int y, const QImage& picture,
                                         const platform::Damage& changed) {
@@ -76,7 +77,8 @@ void PrintTo(const Making& making, std::ostream* out) { *out << making.name; }
 constexpr char kDefaultFigure[] = "N1=181\r\nN2=60\r\nINTERNAL=1\r\nPENPOS=50\r\nCIRCLE=1\r\n";
 
 const Making kMakings[] = {
-    {"DefaultFigure", std::string("CLEAR\r\n") + kDefaultFigure + "LIMIT=AUTO\r\nSPEED=30\r\nSTART\r\n"},
+    {"DefaultFigure",
+     std::string("CLEAR\r\n") + kDefaultFigure + "LIMIT=AUTO\r\nSPEED=30\r\nSTART\r\n"},
     // The picture begins at its last clear, in a new background: the first figure is not its.
     {"ClearMessageColourChangeAndResumedRun",
      "CLEAR\r\nN1=120\r\nN2=45\r\nSPEED=10\r\nSTART\r\nBG=$C0FFFF\r\nCLEAR\r\nMSG=second\r\n"
