@@ -99,21 +99,36 @@ std::string In(const QTemporaryDir& folder, const char* name)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedNames,
-    ::testing::Values(
-        Refused{"UnknownType", [](const auto&) { return Arguments{"out.gif", "a.txt"}; },
-                "png, jpg, jpeg, bmp, svg, pdf, webp"},
-        Refused{"NoType", [](const auto&) { return Arguments{"out", "a.txt"}; }, "種類"},
-        Refused{"FolderNotThere",
-                [](const auto& f) { return Arguments{In(f, "none/"), "a.txt"}; }, "フォルダー"},
-        Refused{"TwoScriptsOfOneName",
-                [](const auto& f) { return Arguments{f.path().toStdString(), "a/x.txt", "b/x.png"}; },
-                "同じ名前"},
-        Refused{"TheScriptItself",
-                [](const auto& f) { return Arguments{In(f, "in.png"), In(f, "in.png")}; },
-                "上書き"},
-        Refused{"AScriptInTheFolder",
-                [](const auto& f) { return Arguments{f.path().toStdString(), In(f, "in.png")}; },
-                "上書き"}),
+    ::testing::Values(Refused{"UnknownType",
+                              [](const auto&) {
+                                  return Arguments{"out.gif", "a.txt"};
+                              },
+                              "png, jpg, jpeg, bmp, svg, pdf, webp"},
+                      Refused{"NoType",
+                              [](const auto&) {
+                                  return Arguments{"out", "a.txt"};
+                              },
+                              "種類"},
+                      Refused{"FolderNotThere",
+                              [](const auto& f) {
+                                  return Arguments{In(f, "none/"), "a.txt"};
+                              },
+                              "フォルダー"},
+                      Refused{"TwoScriptsOfOneName",
+                              [](const auto& f) {
+                                  return Arguments{f.path().toStdString(), "a/x.txt", "b/x.png"};
+                              },
+                              "同じ名前"},
+                      Refused{"TheScriptItself",
+                              [](const auto& f) {
+                                  return Arguments{In(f, "in.png"), In(f, "in.png")};
+                              },
+                              "上書き"},
+                      Refused{"AScriptInTheFolder",
+                              [](const auto& f) {
+                                  return Arguments{f.path().toStdString(), In(f, "in.png")};
+                              },
+                              "上書き"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program itself, without a display.
@@ -171,46 +186,46 @@ TEST_P(EveryType, ByTheExtension)
 void SamePixels(const SaveProgram& test, const QString& out, const QImage& saved)
 {
     ASSERT_FALSE(saved.isNull()) << out.toStdString();
-    EXPECT_EQ(DifferingPixels(saved.convertToFormat(QImage::Format_RGB32),
-                              QImage(test.dir.filePath("figure-own.png"))
-                                  .convertToFormat(QImage::Format_RGB32)),
-              0);
+    EXPECT_EQ(
+        DifferingPixels(
+            saved.convertToFormat(QImage::Format_RGB32),
+            QImage(test.dir.filePath("figure-own.png")).convertToFormat(QImage::Format_RGB32)),
+        0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, EveryType,
-    ::testing::Values(
-        SavedType{"PngWithItsHistory", "figure.png",
-                  [](const SaveProgram& t, const QString& out) {
-                      SamePixels(t, out, QImage(t.dir.filePath(out)));
-                      EXPECT_EQ(EmbeddedScript(t.dir.filePath(out)),
-                                EmbeddedScript(t.dir.filePath("figure-own.png")));
-                  }},
-        SavedType{"Bmp", "figure.bmp",
-                  [](const SaveProgram& t, const QString& out) {
-                      SamePixels(t, out, QImage(t.dir.filePath(out)));
-                  }},
-        SavedType{"Jpeg", "figure.jpeg",
-                  [](const SaveProgram& t, const QString& out) {
-                      EXPECT_EQ(QImageReader(t.dir.filePath(out)).format(), "jpeg");
-                  }},
-        SavedType{"SvgWithItsHistory", "figure.svg",
-                  [](const SaveProgram& t, const QString& out) {
-                      EXPECT_TRUE(t.Contents(out).contains("<svg"));
-                      EXPECT_EQ(EmbeddedScript(t.dir.filePath(out)),
-                                EmbeddedScript(t.dir.filePath("figure-own.png")));
-                  }},
-        SavedType{"Pdf", "figure.pdf",
-                  [](const SaveProgram& t, const QString& out) {
-                      EXPECT_TRUE(t.Contents(out).startsWith("%PDF-"));
-                  }},
-        SavedType{"FilmEndingInThePicture", "figure.webp",
-                  [](const SaveProgram& t, const QString& out) {
-                      const FilmFrames film = DecodeFilmFile(t.dir.filePath(out));
-                      ASSERT_TRUE(film.decoded);
-                      EXPECT_GT(film.digests.size(), 2u);
-                      SamePixels(t, out, film.last);
-                  }}),
+    ::testing::Values(SavedType{"PngWithItsHistory", "figure.png",
+                                [](const SaveProgram& t, const QString& out) {
+                                    SamePixels(t, out, QImage(t.dir.filePath(out)));
+                                    EXPECT_EQ(EmbeddedScript(t.dir.filePath(out)),
+                                              EmbeddedScript(t.dir.filePath("figure-own.png")));
+                                }},
+                      SavedType{"Bmp", "figure.bmp",
+                                [](const SaveProgram& t, const QString& out) {
+                                    SamePixels(t, out, QImage(t.dir.filePath(out)));
+                                }},
+                      SavedType{"Jpeg", "figure.jpeg",
+                                [](const SaveProgram& t, const QString& out) {
+                                    EXPECT_EQ(QImageReader(t.dir.filePath(out)).format(), "jpeg");
+                                }},
+                      SavedType{"SvgWithItsHistory", "figure.svg",
+                                [](const SaveProgram& t, const QString& out) {
+                                    EXPECT_TRUE(t.Contents(out).contains("<svg"));
+                                    EXPECT_EQ(EmbeddedScript(t.dir.filePath(out)),
+                                              EmbeddedScript(t.dir.filePath("figure-own.png")));
+                                }},
+                      SavedType{"Pdf", "figure.pdf",
+                                [](const SaveProgram& t, const QString& out) {
+                                    EXPECT_TRUE(t.Contents(out).startsWith("%PDF-"));
+                                }},
+                      SavedType{"FilmEndingInThePicture", "figure.webp",
+                                [](const SaveProgram& t, const QString& out) {
+                                    const FilmFrames film = DecodeFilmFile(t.dir.filePath(out));
+                                    ASSERT_TRUE(film.decoded);
+                                    EXPECT_GT(film.digests.size(), 2u);
+                                    SamePixels(t, out, film.last);
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveProgram, SeveralScriptsAreNumberedAndOneThatFailsSavesNothing)
@@ -218,7 +233,8 @@ TEST_F(SaveProgram, SeveralScriptsAreNumberedAndOneThatFailsSavesNothing)
     WriteFigure("a", 30);
     Write("bad.txt", "N1=90\r\nSTART\r\nMSG=1e400\r\n");
     WriteFigure("c", 50);
-    const BatchResult result = RunBatch({"--save", "out.png", "a.txt", "bad.txt", "c.txt"}, dir.path());
+    const BatchResult result =
+        RunBatch({"--save", "out.png", "a.txt", "bad.txt", "c.txt"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.errors.startsWith("bad.txt:3: ")) << result.errors.toStdString();
