@@ -1,5 +1,6 @@
 #include "script/FilmReplay.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 

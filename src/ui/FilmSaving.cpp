@@ -39,10 +39,17 @@ public:
         window_.setMinimumDuration(500);
         window_.setValue(0);
         QObject::connect(&window_, &QProgressDialog::canceled, &window_, [] { Forget(); });
+    }
+
+    // Once it is the current film: a process that cannot start ends it at once.
+    void Start()
+    {
         process_.Start([this](int percent) { window_.setValue(percent); }, [this] { Ended(); });
     }
 
     QProgressDialog& Window() { return window_; }
+    // Written, and still saying something.
+    bool Done() const { return done_; }
 
     // The film that is made, or was made and still says something, is let go of once the event
     // that ends it is over: the window or the process may be the one that sent it.
@@ -65,6 +72,7 @@ private:
         }
         QStringList notices = process_.Notices();
         if (historyCut_) notices.prepend(QString::fromStdString(CutHistoryNotice()));
+        notices.removeDuplicates();
         if (notices.isEmpty()) {
             Forget();
             return;
@@ -74,12 +82,14 @@ private:
         window_.setCancelButtonText(QStringLiteral("閉じる"));
         window_.setValue(window_.maximum());
         window_.show();
+        done_ = true;
     }
 
     QString path_;
     FilmProcess process_;
     bool historyCut_;
     QProgressDialog window_;
+    bool done_ = false;
 };
 
 std::unique_ptr<FilmSaving>& Current()
@@ -100,14 +110,17 @@ void FilmSaving::Forget()
 
 void SaveFilmAs(QWidget* parent)
 {
-    if (FilmSaving* film = Current().get()) {
+    if (FilmSaving* film = Current().get(); film && !film->Done()) {
         film->Window().show();
         film->Window().raise();
         film->Window().activateWindow();
         return;
     }
     AskForFile(parent, kFilm, [parent](const QString& path) {
-        if (!Current()) Current() = std::make_unique<FilmSaving>(parent, path);
+        if (Current() && !Current()->Done()) return;
+        FilmSaving::Forget();
+        Current() = std::make_unique<FilmSaving>(parent, path);
+        Current()->Start();
     });
 }
 

@@ -10,7 +10,8 @@ class QProgressDialog;
 class QWidget;
 
 // Asks for a name in the desktop's dialog and starts the film of the picture as it is now. One
-// film is made at a time: while one is made, the item brings its window forward.
+// film is made at a time: while one is made, the item brings its window forward; the window of
+// one that is done goes.
 void SaveFilmAs(QWidget* parent);
 
 // The window of the film being made, or just made and saying something; shown once the film has

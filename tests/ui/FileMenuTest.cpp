@@ -13,11 +13,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "document/FigureFiles.h"
 #include "document/SettingsScript.h"
+#include "script/Interpreter.h"
+#include "scriptfile/ScriptFile.h"
 #include "support/FilmFrames.h"
 #include "support/InsideARefresh.h"
 #include "support/Processes.h"
@@ -210,6 +213,13 @@ std::vector<pid_t> ProgramsStartedBy(pid_t parent)
     return found;
 }
 
+// Still running: a process that has ended and waits for its parent to see it is not.
+bool Lives(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && !stat.readAll().split(')').last().startsWith(" Z");
+}
+
 TEST_F(FileMenu, FilmIsMadeApartWhileTheWindowGoesOnAsItWas)
 {
     ASSERT_TRUE(RunFigure());
@@ -236,17 +246,20 @@ TEST_F(FileMenu, FilmIsMadeApartWhileTheWindowGoesOnAsItWas)
 
 TEST_F(FileMenu, AFilmGivenUpOnWritesNothingAndLeavesNoProcess)
 {
-    // Long enough to be there when it is given up on: 47 revolutions refreshed at every segment.
-    SetForm1->ScrollBar1->SetPosition(1);
-    SetForm1->Hasu2->SetPosition(47);
-    ASSERT_TRUE(RunFigure());
+    // 2,000 revolutions refreshed at every segment, drawn here straight through as undo draws:
+    // the film takes seconds, longer than anything may outlive giving it up.
+    ScriptFile making;
+    making.OpenBytes("N2=47\r\nSPEED=1\r\nLIMIT=2000\r\nSTART\r\n", "making");
+    RunScriptNow(making, ScriptTrust::Own, /*print=*/false);
     AnswerFileDialog(dir.filePath("given-up.webp"));
     MainForm->SaveFilm1->trigger();
     ASSERT_TRUE(RunEventsUntil([] { return FilmWindow() != nullptr; }));
-    ASSERT_TRUE(RunEventsUntil([] { return !ProgramsStartedBy(::getpid()).empty(); }));
+    // Batch mode and the process it runs the history in.
+    std::vector<pid_t> film;
+    ASSERT_TRUE(RunEventsUntil([&] { return (film = ProgramsStartedBy(::getpid())).size() == 2; }));
     FilmWindow()->findChild<QPushButton*>()->click();
     EXPECT_EQ(FilmWindow(), nullptr);
-    EXPECT_TRUE(RunEventsUntil([] { return ProgramsStartedBy(::getpid()).empty(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return std::ranges::none_of(film, Lives); }, 2000));
     // Nothing comes later either.
     RunEventsUntil([] { return false; }, 300);
     EXPECT_TRUE(errors.empty()) << errors[0].text.toStdString();
