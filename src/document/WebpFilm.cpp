@@ -3,6 +3,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,9 +14,9 @@
 namespace {
 
 // Past four, the threads wait for the frames more than for each other (measured with the default
-// figure: 4 threads 3.2x faster than one, 8 no faster).
+// figure: 4 threads 3.2 times faster than one, 8 no faster).
 constexpr int kMostThreads = 4;
-constexpr int kWaitingPerThread = 8;
+constexpr std::size_t kWaitingPerThread = 8;
 constexpr quint32 kTransparent = 0;
 constexpr quint32 kWhiteBackground = 0xFFFFFFFF;
 
@@ -29,14 +30,45 @@ QRect WithEvenCorner(const QRect& box)
 
 }  // namespace
 
-WebpFilm::WebpFilm(QSize size)
-    : previous_(size, QImage::Format_RGB32), waiting_(Threads() * kWaitingPerThread)
+WebpFilm::WebpFilm(QSize size) : previous_(size, QImage::Format_RGB32)
 {
-    pool_.setMaxThreadCount(Threads());
+    for (int i = 0; i < Threads(); ++i) threads_.emplace_back([this] { EncodeWaiting(); });
 }
 
-// A film given up on (a replay that failed, a film that must be sampled) waits for its frames.
-WebpFilm::~WebpFilm() { pool_.waitForDone(); }
+// A film given up on (a replay that failed, a film that must be sampled) ends its threads once
+// the frames they have are encoded.
+WebpFilm::~WebpFilm()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+        queue_.clear();
+    }
+    waiting_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void WebpFilm::EncodeWaiting()
+{
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        waiting_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        Frame* frame = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        Encode(*frame);
+        lock.lock();
+        --unfinished_;
+        encoded_.notify_all();
+    }
+}
+
+void WebpFilm::WaitForFrames()
+{
+    std::unique_lock lock(mutex_);
+    encoded_.wait(lock, [this] { return unfinished_ == 0; });
+}
 
 void WebpFilm::AddFrame(const QImage& picture, const QRect& changed)
 {
@@ -62,11 +94,11 @@ void WebpFilm::AddFrame(const QImage& picture, const QRect& changed)
                 out[x] = now[x] == before[x] ? kTransparent : now[x];
         std::copy_n(now, width, before);
     }
-    waiting_.acquire();
-    pool_.start([this, &frame] {
-        Encode(frame);
-        waiting_.release();
-    });
+    std::unique_lock lock(mutex_);
+    encoded_.wait(lock, [this] { return unfinished_ < threads_.size() * kWaitingPerThread; });
+    queue_.push_back(&frame);
+    ++unfinished_;
+    waiting_.notify_one();
 }
 
 void WebpFilm::Encode(Frame& frame)
@@ -99,7 +131,7 @@ void WebpFilm::Encode(Frame& frame)
 
 std::string WebpFilm::Finish()
 {
-    pool_.waitForDone();
+    WaitForFrames();
     const std::unique_ptr<WebPMux, decltype(&WebPMuxDelete)> mux(WebPMuxNew(), WebPMuxDelete);
     const auto fail = [] { return std::runtime_error("WebP のアニメーションを作れません"); };
     const WebPMuxAnimParams loopForEver{kWhiteBackground, 0};

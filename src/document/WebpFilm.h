@@ -12,10 +12,11 @@
 
 #include <QImage>
 #include <QRect>
-#include <QSemaphore>
-#include <QThreadPool>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class WebpFilm {
@@ -44,9 +45,21 @@ private:
         bool failed = false;
     };
     static void Encode(Frame& frame);
+    void EncodeWaiting();
+    // Until every frame given is encoded.
+    void WaitForFrames();
 
     QImage previous_;
     std::deque<Frame> frames_;  // grows at the back only: a frame being encoded stays in place
-    QThreadPool pool_;
-    QSemaphore waiting_;  // frames that may wait for a thread, so memory stays bounded
+
+    // The threads take the waiting frames in turn; a frame is given only while few wait, so that
+    // the memory of a long film stays bounded. Plain standard locks, which the thread sanitizer
+    // sees, hand each frame over and back.
+    std::mutex mutex_;
+    std::condition_variable waiting_;  // a frame waits, or the film is done with
+    std::condition_variable encoded_;
+    std::deque<Frame*> queue_;
+    std::size_t unfinished_ = 0;  // waiting or being encoded
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
 };
