@@ -1,26 +1,35 @@
 #include "document/FilmProcess.h"
 
-#include <sys/prctl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "document/FigureFiles.h"
 #include "document/OwnProgram.h"
 
+extern char** environ;
+
 namespace {
 
 const QString kFilmName = QStringLiteral("film.webp");
+const QString kHistoryName = QStringLiteral("history.txt");
 
 // The films being made, ended with the program: quick_exit runs no destructor.
 struct Running {
-    qint64 group;
+    pid_t group;
     QString folder;
 };
 std::vector<Running>& RunningFilms()
@@ -32,12 +41,12 @@ std::vector<Running>& RunningFilms()
 void EndRunningFilms()
 {
     for (const Running& film : RunningFilms()) {
-        ::kill(-static_cast<pid_t>(film.group), SIGKILL);
+        ::kill(-film.group, SIGKILL);
         QDir(film.folder).removeRecursively();
     }
 }
 
-void Forget(qint64 group)
+void Forget(pid_t group)
 {
     std::erase_if(RunningFilms(), [group](const Running& film) { return film.group == group; });
 }
@@ -49,6 +58,27 @@ QString WithoutPlace(const QString& line)
     return QString(line).remove(place);
 }
 
+// This program's environment, but batch mode chooses its own platform, which needs no display.
+std::vector<std::string> FilmEnvironment()
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (!std::string_view(*variable).starts_with("QT_QPA_PLATFORM="))
+            variables.emplace_back(*variable);
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (std::string& string : strings) pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
 }  // namespace
 
 FilmProcess::FilmProcess(std::string history) : history_(std::move(history)) {}
@@ -56,83 +86,163 @@ FilmProcess::FilmProcess(std::string history) : history_(std::move(history)) {}
 FilmProcess::~FilmProcess()
 {
     Cancel();
-    // Destroyed from its own finished signal, perhaps.
-    if (process_) process_.release()->deleteLater();
+    CloseOutputs();
 }
 
-void FilmProcess::Launch(bool withProgress)
+bool FilmProcess::Launch(bool withProgress)
 {
     if (!folder_.isValid()) {
         failure_ = QStringLiteral("作業用のフォルダーを作れません: ") + folder_.errorString();
-        return;
+        return false;
     }
-    process_ = std::make_unique<QProcess>();
-    QStringList arguments{"--batch", "--save", folder_.filePath(kFilmName)};
-    if (withProgress) arguments << "--progress";
-    process_->setArguments(arguments << "-");
-    process_->setProgram(ProgramFile());
-    // Batch mode chooses its own platform, which needs no display.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    process_->setProcessEnvironment(environment);
-    // A group of its own, so that giving up ends batch mode's process for the script too; and it
-    // ends with this program, should this program end some other way than quick_exit.
-    process_->setChildProcessModifier([] {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
+    QFile script(folder_.filePath(kHistoryName));
+    const auto size = static_cast<qint64>(history_.size());
+    if (!script.open(QIODevice::WriteOnly) || script.write(history_.data(), size) != size ||
+        !script.flush()) {
+        failure_ = script.errorString();
+        return false;
+    }
+    script.close();
+    std::array<int, 2> progress{-1, -1};
+    std::array<int, 2> reports{-1, -1};
+    if (::pipe2(progress.data(), O_CLOEXEC) != 0 || ::pipe2(reports.data(), O_CLOEXEC) != 0) {
+        failure_ = QString::fromLocal8Bit(std::strerror(errno));
+        for (const int fd : progress)
+            if (fd >= 0) ::close(fd);
+        return false;
+    }
+    std::vector<std::string> arguments{Native(ProgramFile()), "--batch", "--save",
+                                       Native(folder_.filePath(kFilmName))};
+    if (withProgress) arguments.emplace_back("--progress");
+    arguments.push_back(Native(folder_.filePath(kHistoryName)));
+    std::vector<std::string> environment = FilmEnvironment();
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, progress[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, reports[1], STDERR_FILENO);
+    // A group of its own, so that giving up ends batch mode's process for the script too; and the
+    // signals as a program started anew has them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t broken;
+    sigemptyset(&broken);
+    sigaddset(&broken, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &broken);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int failed =
+        ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(progress[1]);
+    ::close(reports[1]);
+    progressOut_.fd = progress[0];
+    reports_.fd = reports[0];
+    if (failed != 0) {
+        pid_ = -1;
+        CloseOutputs();
+        failure_ = QStringLiteral("\"%1\" を起動できません（%2）")
+                       .arg(ProgramFile(), QString::fromLocal8Bit(std::strerror(failed)));
+        return false;
+    }
+    for (const int fd : {progressOut_.fd, reports_.fd}) ::fcntl(fd, F_SETFL, O_NONBLOCK);
     static const bool registered = std::at_quick_exit(EndRunningFilms) == 0;
     (void)registered;
-    process_->start();
-    if (!process_->waitForStarted()) {
-        failure_ = QStringLiteral("\"%1\" を起動できません").arg(ProgramFile());
-        process_.reset();
-        return;
+    RunningFilms().push_back({pid_, folder_.path()});
+    return true;
+}
+
+bool FilmProcess::Read(Output& output)
+{
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(output.fd, chunk, sizeof chunk);
+        if (got > 0) {
+            output.bytes.append(chunk, got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 && errno == EAGAIN;
     }
-    RunningFilms().push_back({process_->processId(), folder_.path()});
-    process_->write(history_.data(), static_cast<qint64>(history_.size()));
-    process_->closeWriteChannel();
+}
+
+void FilmProcess::Watch(Output& output)
+{
+    output.notifier = std::make_unique<QSocketNotifier>(output.fd, QSocketNotifier::Read);
+    QObject::connect(output.notifier.get(), &QSocketNotifier::activated, output.notifier.get(),
+                     [this, &output] {
+                         const bool more = Read(output);
+                         if (&output == &progressOut_) ReadProgress();
+                         if (more) return;
+                         output.notifier->setEnabled(false);
+                         ::close(std::exchange(output.fd, -1));
+                         if (progressOut_.fd >= 0 || reports_.fd >= 0) return;
+                         Ended();
+                         if (finished_) finished_();
+                     });
 }
 
 void FilmProcess::Start(std::function<void(int)> progress, std::function<void()> finished)
 {
     progress_ = std::move(progress);
     finished_ = std::move(finished);
-    Launch(/*withProgress=*/true);
-    if (!process_) {
+    if (!Launch(/*withProgress=*/true)) {
         if (finished_) finished_();
         return;
     }
-    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, process_.get(),
-                     [this] { ReadProgress(); });
-    QObject::connect(process_.get(), &QProcess::finished, process_.get(), [this] {
-        Ended();
-        if (finished_) finished_();
-    });
+    Watch(progressOut_);
+    Watch(reports_);
 }
 
 void FilmProcess::Wait()
 {
-    Launch(/*withProgress=*/false);
-    if (!process_) return;
-    process_->waitForFinished(-1);
+    if (!Launch(/*withProgress=*/false)) return;
+    while (progressOut_.fd >= 0 || reports_.fd >= 0) {
+        std::array<pollfd, 2> outputs{pollfd{progressOut_.fd, POLLIN, 0},
+                                      pollfd{reports_.fd, POLLIN, 0}};
+        if (::poll(outputs.data(), outputs.size(), -1) < 0 && errno != EINTR) break;
+        for (Output* output : {&progressOut_, &reports_})
+            if (output->fd >= 0 && !Read(*output)) ::close(std::exchange(output->fd, -1));
+    }
     Ended();
 }
 
 void FilmProcess::Cancel()
 {
-    if (!process_ || process_->state() == QProcess::NotRunning) return;
-    const qint64 group = process_->processId();
-    process_->disconnect();
-    ::kill(-static_cast<pid_t>(group), SIGKILL);
-    process_->waitForFinished(-1);
-    Forget(group);
+    if (pid_ < 0) return;
+    ::kill(-pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    Forget(pid_);
+    pid_ = -1;
+    CloseOutputs();
+}
+
+void FilmProcess::CloseOutputs()
+{
+    for (Output* output : {&progressOut_, &reports_}) {
+        // Let go of from its own signal, perhaps.
+        if (output->notifier) {
+            output->notifier->setEnabled(false);
+            output->notifier.release()->deleteLater();
+        }
+        if (output->fd >= 0) ::close(std::exchange(output->fd, -1));
+    }
 }
 
 void FilmProcess::ReadProgress()
 {
-    while (process_->canReadLine()) {
-        const QByteArray line = process_->readLine().trimmed();
+    QByteArray& bytes = progressOut_.bytes;
+    for (qsizetype end; (end = bytes.indexOf('\n')) >= 0; bytes.remove(0, end + 1)) {
+        const QByteArray line = bytes.left(end);
         bool number = false;
         const int percent = line.startsWith("progress ") ? line.mid(9).toInt(&number) : 0;
         if (number && progress_) progress_(std::clamp(percent, 0, 100));
@@ -141,12 +251,15 @@ void FilmProcess::ReadProgress()
 
 void FilmProcess::Ended()
 {
-    Forget(process_->processId());
-    const QStringList said =
-        QString::fromUtf8(process_->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    Forget(pid_);
+    pid_ = -1;
     QStringList lines;
-    for (const QString& line : said) lines << WithoutPlace(line);
-    if (process_->exitStatus() != QProcess::NormalExit || process_->exitCode() != 0) {
+    for (const QString& line : QString::fromUtf8(reports_.bytes).split('\n', Qt::SkipEmptyParts))
+        lines << WithoutPlace(line);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         failure_ =
             lines.isEmpty() ? QStringLiteral("描画の様子を作れませんでした") : lines.join('\n');
         return;

@@ -103,7 +103,9 @@ void FilmSaving::Forget()
 {
     if (!Current()) return;
     Current()->window_.hide();
-    QTimer::singleShot(0, [gone = std::shared_ptr<FilmSaving>(Current().release())] {});
+    // Deleted when the call runs: Qt destroys a queued call's functor under its lock of the
+    // posted events, which a widget's destructor takes too.
+    QTimer::singleShot(0, [gone = Current().release()] { delete gone; });
 }
 
 }  // namespace

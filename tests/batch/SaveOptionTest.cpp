@@ -284,7 +284,9 @@ TEST_F(SaveProgram, AFilmOfAHistoryCutShort)
     for (std::size_t i = 0; i <= History::kMaxPictureSteps; ++i)
         script += "MSG=" + QByteArray::number(static_cast<qulonglong>(i)) + "\r\n";
     Write("long.txt", script);
-    const BatchResult result = RunBatch({"--save", "long.webp", "long.txt"}, dir.path());
+    // Twice 40,001 messages: minutes under the thread sanitizer.
+    const BatchResult result =
+        RunBatch({"--save", "long.webp", "long.txt"}, dir.path(), {}, 600000);
     ASSERT_TRUE(result.finished);
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.errors.startsWith("long.webp: 絵の記録が 40000 ステップを超えた"))
