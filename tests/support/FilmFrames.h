@@ -55,7 +55,8 @@ inline FilmFrames DecodeFilm(const QByteArray& file)
             film.decoded = false;
             break;
         }
-        const QImage picture(canvas, film.width, film.height, film.width * 4, QImage::Format_RGB32);
+        const QImage picture(canvas, film.width, film.height,
+                             static_cast<qsizetype>(film.width) * 4, QImage::Format_RGB32);
         film.digests.push_back(Digest(picture));
         film.endMs.push_back(end);
         if (film.digests.size() == 1) film.first = picture.copy();
