@@ -13,14 +13,37 @@
 
 namespace {
 
-// Past four, the threads wait for the frames more than for each other (measured with the default
-// figure: 4 threads 3.2 times faster than one, 8 no faster).
-constexpr int kMostThreads = 4;
+// Past six, the threads wait for the frames more than for each other: the default figure's film at
+// DrawSpeed 30 took 51 ms with one thread, 37 with two, 26 with four, 23 with six, 24 with eight.
+constexpr int kMostThreads = 6;
 constexpr std::size_t kWaitingPerThread = 8;
 constexpr quint32 kTransparent = 0;
 constexpr quint32 kWhiteBackground = 0xFFFFFFFF;
 
 int Threads() { return std::clamp(QThread::idealThreadCount(), 1, kMostThreads); }
+
+// Four pixels at a time, in the compiler's portable vectors: at -O2 GCC leaves the loop scalar,
+// with a branch a pixel, which took a third of the film's time on the drawing thread.
+using FourPixels = quint32 __attribute__((vector_size(16)));
+
+// The pixels of `now` that differ from `before`, the others transparent; `before` becomes `now`.
+void TakeChanges(const quint32* now, quint32* before, quint32* out, std::size_t width)
+{
+    std::size_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        FourPixels pixels;
+        FourPixels was;
+        std::memcpy(&pixels, now + x, sizeof pixels);
+        std::memcpy(&was, before + x, sizeof was);
+        const FourPixels changed = pixels & reinterpret_cast<FourPixels>(pixels != was);
+        std::memcpy(out + x, &changed, sizeof changed);
+        std::memcpy(before + x, &pixels, sizeof pixels);
+    }
+    for (; x < width; ++x) {
+        out[x] = now[x] == before[x] ? kTransparent : now[x];
+        before[x] = now[x];
+    }
+}
 
 // Frame offsets in a WebP are even.
 QRect WithEvenCorner(const QRect& box)
@@ -50,24 +73,35 @@ WebpFilm::~WebpFilm()
 
 void WebpFilm::EncodeWaiting()
 {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::unique_lock lock(mutex_);
         waiting_.wait(lock, [this] { return closing_ || !queue_.empty(); });
         if (queue_.empty()) return;
-        Frame* frame = queue_.front();
-        queue_.pop_front();
-        lock.unlock();
-        Encode(*frame);
-        lock.lock();
-        --unfinished_;
-        encoded_.notify_all();
+        EncodeNext(lock);
     }
 }
 
-void WebpFilm::WaitForFrames()
+void WebpFilm::EncodeNext(std::unique_lock<std::mutex>& lock)
+{
+    Frame* frame = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    Encode(*frame);
+    lock.lock();
+    --unfinished_;
+    encoded_.notify_all();
+}
+
+void WebpFilm::WaitForFrames(std::size_t fewerThan)
 {
     std::unique_lock lock(mutex_);
-    encoded_.wait(lock, [this] { return unfinished_ == 0; });
+    // Rather than wait, the thread that makes the frames encodes one too.
+    while (unfinished_ >= fewerThan) {
+        if (queue_.empty())
+            encoded_.wait(lock);
+        else
+            EncodeNext(lock);
+    }
 }
 
 void WebpFilm::AddFrame(const QImage& picture, const QRect& changed)
@@ -87,15 +121,15 @@ void WebpFilm::AddFrame(const QImage& picture, const QRect& changed)
         const auto* now = reinterpret_cast<const quint32*>(picture.constScanLine(y)) + box.left();
         auto* before = reinterpret_cast<quint32*>(previous_.scanLine(y)) + box.left();
         // RGB32 is 0xffRRGGBB, the encoder's own ARGB word.
-        if (first)
+        if (first) {
             std::copy_n(now, width, out);
-        else
-            for (std::size_t x = 0; x < width; ++x)
-                out[x] = now[x] == before[x] ? kTransparent : now[x];
-        std::copy_n(now, width, before);
+            std::copy_n(now, width, before);
+        } else {
+            TakeChanges(now, before, out, width);
+        }
     }
-    std::unique_lock lock(mutex_);
-    encoded_.wait(lock, [this] { return unfinished_ < threads_.size() * kWaitingPerThread; });
+    WaitForFrames(threads_.size() * kWaitingPerThread);
+    const std::lock_guard lock(mutex_);
     queue_.push_back(&frame);
     ++unfinished_;
     waiting_.notify_one();
@@ -131,7 +165,7 @@ void WebpFilm::Encode(Frame& frame)
 
 std::string WebpFilm::Finish()
 {
-    WaitForFrames();
+    WaitForFrames(1);
     const std::unique_ptr<WebPMux, decltype(&WebPMuxDelete)> mux(WebPMuxNew(), WebPMuxDelete);
     const auto fail = [] { return std::runtime_error("WebP のアニメーションを作れません"); };
     const WebPMuxAnimParams loopForEver{kWhiteBackground, 0};

@@ -46,8 +46,10 @@ private:
     };
     static void Encode(Frame& frame);
     void EncodeWaiting();
-    // Until every frame given is encoded.
-    void WaitForFrames();
+    // Takes the first waiting frame, encodes it unlocked, and counts it done.
+    void EncodeNext(std::unique_lock<std::mutex>& lock);
+    // Until fewer frames than that wait or are being encoded.
+    void WaitForFrames(std::size_t fewerThan);
 
     QImage previous_;
     std::deque<Frame> frames_;  // grows at the back only: a frame being encoded stays in place
