@@ -1,18 +1,21 @@
 // Batch mode: the default figure and one PNG through a batch script, against the engine's own loop
-// for the figure (positions and rasterisation, one thread); what the PNG costs; figures per second
-// of a gallery; and eight batch processes side by side against one alone.
+// for the figure (positions and rasterisation, one thread); what the PNG costs; the film of the
+// figure's making against its PNG; figures per second of a gallery; and eight batch processes side
+// by side against one alone.
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "BenchFigure.h"
@@ -20,6 +23,7 @@
 #include "batch/BatchReport.h"
 #include "batch/BatchScript.h"
 #include "document/FastPng.h"
+#include "document/History.h"
 #include "document/SettingsScript.h"
 #include "engine/FigureRecord.h"
 #include "ui/Set1.h"
@@ -64,24 +68,32 @@ void RemovePictures(const QString& gallery, int figures)
 }
 
 // The script in this process, each time from the control window's settings as start-up reads
-// them (the default figure, unless an earlier gallery moved the controls), and after `prepare`.
+// them (the default figure, unless an earlier gallery moved the controls), and after `prepare`;
+// its final picture saved as --save does.
 void RunInProcess(
     benchmark::State& state, const std::string& script,
-    const std::function<void()>& prepare = [] {})
+    const std::function<void()>& prepare = [] {},
+    const std::optional<FinalSave>& save = std::nullopt)
 {
     UseMainWindow();
     if (!SetForm1) SetForm1 = new TSetForm1;
+    // A batch process keeps the picture's history, which its PNG and its film carry.
+    const auto parts = hooks::PartRecorded.Installed();
+    const auto clears = hooks::Cleared.Installed();
+    InstallHistory();
     BatchReport report(stderr, /*verbose=*/false, /*progress=*/false);
     for (auto _ : state) {
         state.PauseTiming();
         SetForm1->SetParameters();
         prepare();
         state.ResumeTiming();
-        RunBatchScript(script, report);
+        RunBatchScript(script, report, save);
     }
     // Batch mode stopped presenting and keeping damage; the benchmarks after this one show what
-    // they draw.
+    // they draw, without a history.
     UseMainWindow();
+    hooks::PartRecorded = parts;
+    hooks::Cleared = clears;
     if (report.Failed()) state.SkipWithError("the batch script failed");
 }
 
@@ -105,6 +117,27 @@ void BM_BatchDefaultFigure(benchmark::State& state)
     RunInProcess(state, WriteScript("draw.txt", "CLEAR\r\nSTART\r\n"));
 }
 BENCHMARK(BM_BatchDefaultFigure)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default figure's film, --save film.webp, at DrawSpeed 1, 5 and 30: the figure drawn
+// straight through, its history replayed refresh by refresh, the frames encoded and the file
+// written, against the figure with its PNG. The size is the film's.
+void BM_FilmDefaultFigure(benchmark::State& state)
+{
+    const QString film = Folder().filePath("film.webp");
+    const std::string speed = std::to_string(state.range(0));
+    RunInProcess(
+        state,
+        WriteScript("film.txt",
+                    QByteArray::fromStdString("CLEAR\r\nSPEED=" + speed + "\r\nSTART\r\n")),
+        [&film] { QFile::remove(film); }, FinalSave{QFile::encodeName(film).toStdString()});
+    state.counters["bytes"] = static_cast<double>(QFileInfo(film).size());
+}
+BENCHMARK(BM_FilmDefaultFigure)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The engine's own loop: each step's positions and its segment on the picture, nothing else (no
 // damage kept for a refresh either, as in batch mode).
@@ -205,6 +238,7 @@ const int kRatios[] = {
     AddRatio({"BM_BatchDefaultFigureReplacingPng/real_time", "BM_EngineLoopDefaultFigure/real_time",
               1.25}),
     AddRatio({"BM_BatchDefaultFigure/real_time", "BM_EngineLoopDefaultFigure/real_time", 1.25}),
+    AddRatio({"BM_FilmDefaultFigure/30/real_time", "BM_BatchDefaultFigureWithPng/real_time", 5}),
     // One over the speed-up of eight processes: 1/6 is a speed-up of 6.
     AddRatio({"BM_BatchProcessesEightSideBySide/manual_time", "BM_BatchProcessAlone/manual_time",
               1.0 / 6}),

@@ -22,7 +22,8 @@ setting; plain-text script files draw one figure after another, and print
 mode puts every line onto a printer page as well.
 
 The program's windows are in Japanese.")
-# The libraries the binary links come from dpkg-shlibdeps; the X11 and offscreen platform plugins
+# The libraries the binary links come from dpkg-shlibdeps (libwebp7 and libwebpmux3 for the films
+# among them, which tests/package/check-package checks); the X11 and offscreen platform plugins
 # come with libqt6gui6, and Qt's SVG icon engine, which draws the window's icon from the built-in
 # SVG where no icon theme has it, with libqt6svg6. The window font is a font, not a library. Qt's Japanese catalogue, which
 # every start loads, translates its own dialogs; without it they are in English. The desktop's

@@ -11,11 +11,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchReport.h"
 #include "batch/BatchScript.h"
 #include "batch/CommandLine.h"
+#include "batch/SaveNames.h"
 #include "ui/Main.h"
 
 namespace {
@@ -35,7 +37,8 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 // The child: the program's start-up with its windows off the screen, one script, the end.
-[[noreturn]] void RunScriptProcess(char* program, const std::string& script, bool verbose)
+[[noreturn]] void RunScriptProcess(char* program, const std::string& script, bool verbose,
+                                   const std::optional<FinalSave>& save)
 {
     // Figure after figure, a save takes the same large buffers (the picture's rows, the
     // compressor's tables). Memory freed is kept for the next one, not handed back to the system
@@ -57,7 +60,7 @@ void DropToolkitWarnings(QtMsgType type, const QMessageLogContext& context, cons
     CreateWindows();
     ShowMainWindow();
     BatchReport report(stderr, verbose, ShowsProgressLine(STDERR_FILENO));
-    RunBatchScript(script, report);
+    RunBatchScript(script, report, save);
     EndProgram(report.Failed() ? kFailed : EXIT_SUCCESS);
 }
 
@@ -121,7 +124,8 @@ void EndIfSignalled()
     ::_exit(128 + signal);
 }
 
-int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose)
+int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose,
+                         const std::optional<FinalSave>& save)
 {
     std::fflush(nullptr);
     // Held back until the handler knows the script's process.
@@ -138,7 +142,7 @@ int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose)
         if (::getppid() != parent) ::_exit(kFailed);
         ResetEndingSignals();
         ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-        RunScriptProcess(program, script, verbose);
+        RunScriptProcess(program, script, verbose, save);
     }
     const int forkError = errno;
     scriptProcess = child;
@@ -168,11 +172,14 @@ int RunInProcessOfItsOwn(char* program, const std::string& script, bool verbose)
 int RunBatch(char* program, const std::vector<std::string>& arguments)
 {
     BatchOptions options;
+    std::vector<std::string> saves;
     try {
         options = ParseBatchOptions(arguments);
+        if (options.save && !options.help) saves = SaveNames(*options.save, options.scripts);
     } catch (const BatchUsageError& error) {
         std::fprintf(stderr,
-                     "gearpen: %s\n使い方: gearpen --batch [--verbose] [--] スクリプト...\n"
+                     "gearpen: %s\n使い方: gearpen --batch [--verbose] [--save 保存先] [--] "
+                     "スクリプト...\n"
                      "詳しくは gearpen --help\n",
                      error.what());
         return kUsageError;
@@ -181,7 +188,11 @@ int RunBatch(char* program, const std::vector<std::string>& arguments)
     if (options.version) return PrintVersion();
     HandleEndingSignals();
     int status = EXIT_SUCCESS;
-    for (const std::string& script : options.scripts)
-        if (RunInProcessOfItsOwn(program, script, options.verbose) != 0) status = kFailed;
+    for (std::size_t i = 0; i < options.scripts.size(); ++i) {
+        std::optional<FinalSave> save;
+        if (options.save) save = FinalSave{saves[i], options.progress};
+        if (RunInProcessOfItsOwn(program, options.scripts[i], options.verbose, save) != 0)
+            status = kFailed;
+    }
     return status;
 }

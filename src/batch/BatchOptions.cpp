@@ -1,14 +1,29 @@
 #include "batch/BatchOptions.h"
 
 #include <algorithm>
+#include <string_view>
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
 {
     BatchOptions options;
     bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    constexpr std::string_view kSave = "--save";
+    for (auto next = arguments.begin(); next != arguments.end(); ++next) {
+        const std::string& argument = *next;
         if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
             options.scripts.push_back(argument);
+        } else if (argument == kSave || argument.starts_with("--save=")) {
+            if (options.save) throw BatchUsageError("--save は一度だけです");
+            if (argument != kSave) {
+                options.save = argument.substr(kSave.size() + 1);
+            } else if (++next != arguments.end()) {
+                options.save = *next;
+            } else {
+                throw BatchUsageError("--save の後に保存先がありません");
+            }
+            if (options.save->empty()) throw BatchUsageError("--save の保存先が空です");
+        } else if (argument == "--progress") {
+            options.progress = true;
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--verbose") {

@@ -2,6 +2,7 @@
 
 // The arguments of batch mode, after "--batch": options, then the scripts; "-" is standard input.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@ struct BatchOptions {
     bool verbose = false;
     bool help = false;
     bool version = false;
+    // --save OUT: each script's final picture goes to a file (SaveNames.h).
+    std::optional<std::string> save;
+    // --progress: how far a film is, as lines on standard output, for a program that waits for it.
+    bool progress = false;
     std::vector<std::string> scripts;
 };
 
@@ -19,6 +24,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Options may stand anywhere before "--", after which every argument is a script. Throws
-// BatchUsageError.
+// Options may stand anywhere before "--", after which every argument is a script; "--save" takes
+// the next argument (or "--save=OUT"). Throws BatchUsageError.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);

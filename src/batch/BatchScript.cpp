@@ -3,13 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <system_error>
 
 #include "batch/BatchReport.h"
 #include "batch/LineNotes.h"
 #include "document/FigureFiles.h"
+#include "document/FilmPlan.h"
+#include "document/History.h"
+#include "document/HistoryScript.h"
+#include "document/SaveTarget.h"
 #include "document/ScriptPicture.h"
 #include "engine/DrawState.h"
 #include "engine/Hooks.h"
@@ -17,6 +23,7 @@
 #include "platform/text/ShiftJis.h"
 #include "platform/widgets/ErrorBox.h"
 #include "print/PrintMode.h"
+#include "script/FilmReplay.h"
 #include "script/Interpreter.h"
 #include "script/ScriptHints.h"
 #include "scriptfile/ScriptFile.h"
@@ -114,6 +121,40 @@ std::optional<std::string> Open(Running& script, const std::string& argument, Sc
     return std::nullopt;
 }
 
+// Lines for a program that waits for a film; a terminal gets the progress line instead.
+void ShowFilmProgress(const FinalSave& save, Running& script, int percent)
+{
+    if (save.progress) {
+        std::printf("progress %d\n", percent);
+        std::fflush(stdout);
+    }
+    script.report.Progress(save.path + ": 描画の様子 " + std::to_string(percent) + "%");
+}
+
+void SaveFilmOfMaking(const FinalSave& save, const FigureSettings& startup, Running& script)
+{
+    const History& history = PictureHistory();
+    // Said of the film, by its name.
+    const ReportPlace film{save.path};
+    if (!history.Complete()) script.report.Notice(film, CutHistoryNotice());
+    const Film made =
+        FilmOfHistory(CurrentHistoryScript(), startup, EstimatedFilmFrames(history.PictureSteps()),
+                      [&](int percent) { ShowFilmProgress(save, script, percent); });
+    if (made.frames.Sampled()) script.report.Notice(film, SampledNotice(made.frames));
+    SaveFilm(SaveTarget::ChosenPath(QFile::decodeName(QByteArray::fromStdString(save.path))),
+             made.bytes);
+}
+
+void SaveFinalPicture(const FinalSave& save, const FigureSettings& startup, Running& script)
+{
+    const QString path = QFile::decodeName(QByteArray::fromStdString(save.path));
+    if (IsFilmName(path))
+        SaveFilmOfMaking(save, startup, script);
+    else
+        SaveFigure(SaveTarget::ChosenPath(path));
+    script.report.Progress(script.name + ": 保存しました: " + save.path);
+}
+
 }  // namespace
 
 std::string ReportedName(const std::string& argument)
@@ -121,8 +162,11 @@ std::string ReportedName(const std::string& argument)
     return argument == kStandardInput ? "標準入力" : argument;
 }
 
-void RunBatchScript(const std::string& argument, BatchReport& report)
+void RunBatchScript(const std::string& argument, BatchReport& report,
+                    const std::optional<FinalSave>& save)
 {
+    // What a film's replay begins from: the settings as the program started.
+    const FigureSettings startup = CurrentSettings();
     // Nobody waits for a batch's pictures to be small; they come out several times faster.
     SetPngWriting(PngWriting::Fastest);
     // Nobody watches either: what is composed is shown nowhere.
@@ -140,12 +184,21 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
     DrawState.ScriptFileName = script.file.IsStream() ? std::string(kStandardInput) : argument;
     // Standard input and a pipe's name (/dev/fd/63) are no file to convert.
     if (argument != kStandardInput && !script.file.IsStream()) script.convertible = argument;
+    bool ranToEnd = false;
     try {
         RunScriptNow(script.file, trust, /*print=*/true);
+        ranToEnd = true;
     } catch (const std::exception& error) {
         report.Failure(script.Here(),
                        platform::ErrorBoxText(QString::fromUtf8(error.what())).toStdString());
     }
     script.over = true;
+    if (save && ranToEnd) {
+        try {
+            SaveFinalPicture(*save, startup, script);
+        } catch (const std::exception& error) {
+            report.Failure(script.Here(), error.what());
+        }
+    }
     print::ReleasePrinter();
 }

@@ -8,6 +8,7 @@
 
 #include "document/FastPng.h"
 #include "document/FileWriter.h"
+#include "document/FilmProcess.h"
 #include "document/History.h"
 #include "document/HistoryScript.h"
 #include "document/HistoryText.h"
@@ -24,6 +25,7 @@ namespace {
 
 const QStringList kPictureTypes = {"png", "jpg", "jpeg", "bmp"};
 const QStringList kVectorTypes = {"svg", "pdf"};
+const QStringList kFilmTypes = {"webp"};
 constexpr int kJpegQuality = 95;
 PngWriting pngWriting = PngWriting::Smallest;
 
@@ -58,6 +60,7 @@ QString TypeList(const QStringList& types) { return types.join(QStringLiteral(",
 
 bool IsPictureType(const QString& suffix) { return kPictureTypes.contains(suffix); }
 bool IsVectorType(const QString& suffix) { return kVectorTypes.contains(suffix); }
+bool IsFilmType(const QString& suffix) { return kFilmTypes.contains(suffix); }
 
 // The picture's script as a text chunk: UTF-8 text, which tools show as it is, where the script's
 // Shift-JIS decodes to text and back exactly; else its bytes as they are.
@@ -127,6 +130,9 @@ void SetPngWriting(PngWriting writing) { pngWriting = writing; }
 
 bool IsPictureName(const QString& path) { return IsPictureType(SuffixOf(path)); }
 bool IsVectorName(const QString& path) { return IsVectorType(SuffixOf(path)); }
+bool IsFilmName(const QString& path) { return IsFilmType(SuffixOf(path)); }
+
+QString FigureTypeList() { return TypeList(kPictureTypes + kVectorTypes + kFilmTypes); }
 
 void SavePicture(const QString& path) { SavePictureTo(SaveTarget::ChosenPath(path)); }
 
@@ -138,9 +144,18 @@ void SaveFigure(const SaveTarget& target)
         ExportVectorsTo(target);
         return;
     }
+    if (IsFilmType(target.Suffix())) {
+        SaveFilm(target, FilmMadeApart(CurrentHistoryScript(), target.Shown()));
+        return;
+    }
     if (!IsPictureType(target.Suffix()))
-        Fail(target, QStringLiteral("種類は %1 です").arg(TypeList(kPictureTypes + kVectorTypes)));
+        Fail(target, QStringLiteral("種類は %1 です").arg(FigureTypeList()));
     SavePictureTo(target);
+}
+
+void SaveFilm(const SaveTarget& target, std::string_view film)
+{
+    WriteFile(target, [&](QIODevice& file) { return Written(file, film); });
 }
 
 namespace {

@@ -228,10 +228,10 @@ void DrawSegmentLine(bool print)
     if (print && DrawState.PrintMode) hooks::PrintSegment();
 }
 
-bool DrawSegment()
+bool DrawSegment(bool print)
 {
     platform::AssertWindowThread();
-    DrawSegmentLine(/*print=*/true);
+    DrawSegmentLine(print);
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return false;
     HandleWaitingMessages();
     ComposeDisplay();

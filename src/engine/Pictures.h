@@ -70,8 +70,9 @@ void ClearAndShow();
 // positions, the run left where it stands.
 void ShowDrawing();
 // The segment, and every DrawSpeed segments the refresh; true when it refreshed, handling the
-// waiting events, so that handlers may have changed settings.
-bool DrawSegment();
+// waiting events, so that handlers may have changed settings. The segment goes to the printer page
+// in print mode unless `print` is false.
+bool DrawSegment(bool print = true);
 // DrawSegment's segment without its refresh test: on DrawingBitmap, in the figure record, and on
 // the printer page in print mode when `print` is true.
 void DrawSegmentLine(bool print);

@@ -114,7 +114,7 @@ void RunStepper::Publish()
 
 bool RunStepper::Draw()
 {
-    if (drawing_ == Drawing::Refreshed) return DrawSegment();
+    if (drawing_ == Drawing::Refreshed) return DrawSegment(print_);
     DrawSegmentLine(print_);
     return false;
 }
@@ -182,10 +182,9 @@ PartStart RunStepper::StateAfterStep() const
     return {num::Store(static_cast<Real>(turn_) + step_), step_, prevX, prevY};
 }
 
-void RunNow(std::optional<std::int64_t> cutAfter, bool print)
+void RunNow(std::optional<std::int64_t> cutAfter, bool print, RunStepper::Drawing drawing)
 {
-    RunStepper run([](const std::function<void()>& routine) { routine(); },
-                   RunStepper::Drawing::StraightThrough, print);
+    RunStepper run([](const std::function<void()>& routine) { routine(); }, drawing, print);
     run.Start(cutAfter);
     try {
         do {

@@ -24,7 +24,7 @@ public:
     using HandOver = std::function<void(const std::function<void()>&)>;
     enum class Drawing { Refreshed, StraightThrough };
 
-    // Straight-through drawing prints in print mode only when `print` is true.
+    // Drawing prints in print mode only when `print` is true.
     RunStepper(HandOver handOver, Drawing drawing, bool print = true);
 
     // Window thread, the run not stepping: takes the settings and the run's state from DrawState
@@ -87,7 +87,9 @@ void RequestRestart();
 void CutNextRun(std::int64_t segments);
 std::optional<std::int64_t> TakeNextRunCut();
 
-// Window thread, the worker suspended: draws the run DrawState describes straight through, without
-// refreshes or pauses, as the worker would draw it. Printing follows print mode unless `print` is
-// false. Throws what a step raises, the run's state left in DrawState as far as it got.
-void RunNow(std::optional<std::int64_t> cutAfter, bool print);
+// Window thread, the worker suspended: draws the run DrawState describes at once, without pauses,
+// as the worker would draw it: straight through, or with the refreshes the worker's hand-offs
+// make. Printing follows print mode unless `print` is false. Throws what a step raises, the run's
+// state left in DrawState as far as it got.
+void RunNow(std::optional<std::int64_t> cutAfter, bool print,
+            RunStepper::Drawing drawing = RunStepper::Drawing::StraightThrough);

@@ -157,16 +157,34 @@ PassEnd RunScript(ScriptFile& file, ScriptTrust trust)
     return end;
 }
 
-void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)
+namespace {
+
+void RunWhole(ScriptFile& file, ScriptTrust trust, bool print, RunStepper::Drawing drawing,
+              const std::function<void(bool passing)>& lines)
 {
     Pass pass(file, trust, /*waits=*/false);
     for (;;) {
+        if (lines) lines(true);
         const PassEnd end = pass.ObeyLines();
         EndPass(end);
+        if (lines) lines(false);
         if (end == PassEnd::End) break;
-        RunNow(TakeNextRunCut(), print);
+        RunNow(TakeNextRunCut(), print, drawing);
     }
     file.Close();
+}
+
+}  // namespace
+
+void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)
+{
+    RunWhole(file, trust, print, RunStepper::Drawing::StraightThrough, nullptr);
+}
+
+void RunScriptShown(ScriptFile& file, ScriptTrust trust,
+                    const std::function<void(bool passing)>& lines)
+{
+    RunWhole(file, trust, /*print=*/false, RunStepper::Drawing::Refreshed, lines);
 }
 
 void SetSkippedReport(void (*report)()) { skippedReport = report ? report : ShowSkippedInTitle; }

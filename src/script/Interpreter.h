@@ -32,6 +32,11 @@ PassEnd RunScript(ScriptFile& file, ScriptTrust trust);
 // false nothing reaches the printer page. Throws the failure of a line; the file is closed when
 // the script is over.
 void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print);
+// The same with every run drawn as the window shows it, refresh by refresh (DrawSpeed 0 does not
+// pause), and nothing printed. `lines` is told when a pass of lines begins (true) and when it has
+// ended (false), before the run it starts.
+void RunScriptShown(ScriptFile& file, ScriptTrust trust,
+                    const std::function<void(bool passing)>& lines);
 
 // Once per script, when a line was skipped because its script may only draw: says so in the main
 // window's title. Tests and other front ends put their own.

@@ -1,6 +1,5 @@
 #include "ui/FileMenu.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -15,13 +14,6 @@
 #include "ui/Main.h"
 
 namespace {
-
-QString& ProgramFile()
-{
-    static QString path;
-    if (path.isEmpty()) path = QCoreApplication::applicationFilePath();
-    return path;
-}
 
 [[noreturn]] void Fail(const QString& message) { throw FigureFileError(message); }
 
@@ -85,5 +77,3 @@ void StartAnew(const QString& scriptPath)
     if (!program.startDetached())
         Fail(QStringLiteral("\"%1\" を起動できません").arg(ProgramFile()));
 }
-
-void SetProgramFile(const QString& path) { ProgramFile() = path; }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "document/OwnProgram.h"
+
 class QMimeData;
 class QWidget;
 
@@ -22,9 +24,7 @@ QString DroppedFile(const QMimeData& data);
 // carries. Throws when the file holds nothing to run.
 void OpenInNewProgram(const QString& path);
 
-// Starts the program anew with the script, as a process of its own: the path goes to it as its
-// one argument, never through a shell, and its windows open in cascade with this one's. Throws
-// when it cannot be started.
+// Starts the program anew with the script, as a process of its own (ProgramFile): the path goes
+// to it as its one argument, never through a shell, and its windows open in cascade with this
+// one's. Throws when it cannot be started.
 void StartAnew(const QString& scriptPath);
-// The program StartAnew starts: this program, or for tests the built one.
-void SetProgramFile(const QString& path);

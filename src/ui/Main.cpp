@@ -27,6 +27,7 @@
 #include "ui/DesktopIdentity.h"
 #include "ui/FileDialogs.h"
 #include "ui/FileMenu.h"
+#include "ui/FilmSaving.h"
 #include "ui/MenuKeys.h"
 #include "ui/Set1.h"
 #include "ui/version.h"
@@ -140,6 +141,7 @@ TMainForm::TMainForm()
     // From the control window too, where the user spends most of the time.
     SaveImage1->setShortcutContext(Qt::ApplicationShortcut);
     Export1 = N1->addAction(QStringLiteral("ベクター形式で書き出す…"));
+    SaveFilm1 = N1->addAction(QStringLiteral("描画の様子を保存…"));
     SaveSettings1 = N1->addAction(QStringLiteral("設定をスクリプトとして保存…"));
     SaveHistory1 = N1->addAction(QStringLiteral("この絵をスクリプトとして保存…"));
     OpenScript1 = N1->addAction(QStringLiteral("スクリプトを開く…"));
@@ -181,6 +183,7 @@ TMainForm::TMainForm()
     };
     onClick(SaveImage1, &TMainForm::SaveImage1Click);
     onClick(Export1, &TMainForm::Export1Click);
+    onClick(SaveFilm1, &TMainForm::SaveFilm1Click);
     onClick(SaveSettings1, &TMainForm::SaveSettings1Click);
     onClick(SaveHistory1, &TMainForm::SaveHistory1Click);
     onClick(OpenScript1, &TMainForm::OpenScript1Click);
@@ -235,6 +238,8 @@ void TMainForm::N5Click()
 void TMainForm::SaveImage1Click() { SavePictureAs(this); }
 
 void TMainForm::Export1Click() { ExportVectorsAs(this); }
+
+void TMainForm::SaveFilm1Click() { SaveFilmAs(this); }
 
 void TMainForm::SaveSettings1Click() { SaveSettingsAs(this); }
 

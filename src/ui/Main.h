@@ -30,6 +30,8 @@ public:
     bool PresentsDirectly();
     // Straight onto the window from memory shared with the X server.
     bool PresentsFromSharedMemory();
+    // Inside a paint event: a present now shows again what was presented before.
+    bool Painting() const { return painter_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,7 +55,7 @@ private:
 // given them, which the handlers' names follow (N5Click):
 //   MainMenu1   the menu bar
 //   N1          ファイル: SaveImage1 画像を保存…, Export1 ベクター形式で書き出す…,
-//               SaveSettings1 設定をスクリプトとして保存…,
+//               SaveFilm1 描画の様子を保存…, SaveSettings1 設定をスクリプトとして保存…,
 //               SaveHistory1 この絵をスクリプトとして保存…,
 //               OpenScript1 スクリプトを開く…, Exit1 終了
 //   EditMenu    編集: Undo1 元に戻す, Redo1 やり直し
@@ -68,6 +70,7 @@ public:
     QMenu* N1;
     QAction* SaveImage1;
     QAction* Export1;
+    QAction* SaveFilm1;
     QAction* SaveSettings1;
     QAction* SaveHistory1;
     QAction* OpenScript1;
@@ -89,6 +92,7 @@ public:
     void N5Click();
     void SaveImage1Click();
     void Export1Click();
+    void SaveFilm1Click();
     void SaveSettings1Click();
     void SaveHistory1Click();
     void OpenScript1Click();

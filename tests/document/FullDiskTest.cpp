@@ -1,11 +1,15 @@
-// Every writer on a disk that fills up while it writes: the menu's pictures, vectors and settings
-// script, and a script's SAVE. The save fails with the cause named, the file that was there keeps
-// its contents, and nothing else is left on the disk.
+// Every writer on a disk that fills up while it writes: the menu's pictures, vectors, film and
+// settings script, and a script's SAVE. The save fails with the cause named, the file that was
+// there keeps its contents, and nothing else is left on the disk.
 
 #include <QDir>
 
 #include "SmallDisk.h"
 #include "document/FigureFiles.h"
+#include "document/FilmProcess.h"
+#include "document/HistoryScript.h"
+#include "document/OwnProgram.h"
+#include "document/SaveTarget.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -31,6 +35,7 @@ const FullDiskCase kCases[] = {
     {"MenuBmp", Writer::Menu, "bmp", kSomeBlocks},
     {"MenuSvg", Writer::Menu, "svg", kSomeBlocks},
     {"MenuPdf", Writer::Menu, "pdf", kSomeBlocks},
+    {"MenuFilm", Writer::Menu, "webp", kSomeBlocks},
     // A settings script is shorter than a block: the disk is full to the last byte.
     {"MenuSettingsScript", Writer::Menu, "txt", 0},
     {"SaveLinePng", Writer::SaveLine, "png", kSomeBlocks},
@@ -38,17 +43,20 @@ const FullDiskCase kCases[] = {
     {"SaveLineBmp", Writer::SaveLine, "bmp", kSomeBlocks},
     {"SaveLineSvg", Writer::SaveLine, "svg", kSomeBlocks},
     {"SaveLinePdf", Writer::SaveLine, "pdf", kSomeBlocks},
+    {"SaveLineFilm", Writer::SaveLine, "webp", kSomeBlocks},
 };
 
 void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
 
-// Saves the current figure as the menu does.
+// Saves the current figure as the menu does; a film made apart as the menu has it made.
 void SaveFromMenu(const QString& path)
 {
     if (path.endsWith(".txt"))
         SaveSettingsScript(path);
     else if (IsVectorName(path))
         ExportVectors(path);
+    else if (IsFilmName(path))
+        SaveFilm(SaveTarget::ChosenPath(path), FilmMadeApart(CurrentHistoryScript(), path));
     else
         SavePicture(path);
 }
@@ -64,6 +72,7 @@ protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
+        SetProgramFile(GEARPEN_PROGRAM);
         // Eight revolutions of a figure that never closes, in a gradation: files of tens of
         // kilobytes.
         SetForm1->Hasu2->SetPosition(47);

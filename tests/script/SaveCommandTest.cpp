@@ -1,6 +1,6 @@
-// The script command SAVE, headless: every type by its extension, relative names from the
-// script's folder and never outside it, and names that cannot be written failing like any other
-// line.
+// The script command SAVE, headless: every type by its extension (a film of the picture so far
+// too), relative names from the script's folder and never outside it, and names that cannot be
+// written failing like any other line.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +11,10 @@
 #include <fstream>
 
 #include "document/FigureFiles.h"
+#include "document/OwnProgram.h"
 #include "document/SaveTarget.h"
 #include "fixtures/Hostile.h"
+#include "support/FilmFrames.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptFixture.h"
 
@@ -67,6 +69,28 @@ TEST_F(SaveCommand, EveryTypeByItsExtensionBesideTheScript)
 // A gallery script run again replaces its own pictures; a private file stays private. The second
 // run is a program of its own, since a process runs one script, started last, since the thread
 // sanitizer allows no new thread after a process is started.
+// The film of the picture as it is at the line, made apart: the window goes on as it was.
+TEST_F(SaveCommand, FilmOfThePictureSoFar)
+{
+    SetProgramFile(GEARPEN_PROGRAM);
+    ASSERT_TRUE(
+        RunScriptFile("N1=100\r\nCIRCLE=0\r\nSTART\r\nSAVE=so-far.webp\r\n"
+                      "SAVE=so-far.png\r\nMSG=after\r\nSAVE=later.webp\r\nPENPOS=77\r\n"));
+    EXPECT_TRUE(errors.empty()) << errors[0].text.toStdString();
+    EXPECT_EQ(SetForm1->PenPos->Position(), 77);
+    const FilmFrames soFar = DecodeFilmFile(dir.filePath("so-far.webp"));
+    const FilmFrames later = DecodeFilmFile(dir.filePath("later.webp"));
+    ASSERT_TRUE(soFar.decoded);
+    ASSERT_TRUE(later.decoded);
+    EXPECT_EQ(
+        DifferingPixels(soFar.last,
+                        QImage(dir.filePath("so-far.png")).convertToFormat(QImage::Format_RGB32)),
+        0);
+    EXPECT_EQ(DifferingPixels(later.last, DrawingBitmap->Image()), 0);
+    // The message is one more pass of lines.
+    EXPECT_EQ(later.digests.size(), soFar.digests.size() + 1);
+}
+
 TEST_F(SaveCommand, RunAgainReplacesTheFilesItMadeKeepingTheirPermissions)
 {
     ASSERT_TRUE(RunScriptFile("N1=100\r\nSTART\r\nSAVE=a.png\r\nSAVE=b.svg\r\nSAVE=done.bmp\r\n"));

@@ -12,6 +12,7 @@
 #include "EventLoop.h"
 #include "document/History.h"
 #include "engine/DrawState.h"
+#include "engine/FigureSettings.h"
 #include "engine/Thread.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/NoticeBox.h"
@@ -34,6 +35,7 @@ protected:
         print::InstallPrintMode();
         InstallHistory();
         CreateWindows();
+        startupSettings = CurrentSettings();
         MainForm->show();
     }
 
@@ -70,4 +72,6 @@ protected:
 
     std::vector<RecordedError> errors;
     std::vector<QString> notices;
+    // The settings as the program's start-up left them, before any test changed a control.
+    static inline FigureSettings startupSettings;
 };

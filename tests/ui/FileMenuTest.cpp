@@ -1,24 +1,33 @@
 // The ファイル menu driven through its real file dialogs, and files dropped on the main window,
-// which start the program anew as a process of its own.
+// which start the program anew as a process of its own; a film made by one.
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "document/FigureFiles.h"
 #include "document/SettingsScript.h"
+#include "script/Interpreter.h"
+#include "scriptfile/ScriptFile.h"
 #include "support/FileDialogAnswer.h"
+#include "support/FilmFrames.h"
 #include "support/InsideARefresh.h"
 #include "support/Processes.h"
 #include "support/ScriptFixture.h"
 #include "ui/FileMenu.h"
+#include "ui/FilmSaving.h"
 
 namespace {
 
@@ -89,9 +98,9 @@ TEST_F(FileMenu, NewItemsComeBeforeExitWithCtrlSToSaveThePictureFromEitherWindow
     QStringList captions;
     for (const QAction* item : MainForm->N1->actions())
         captions << (item->isSeparator() ? QString("-") : item->text());
-    EXPECT_EQ(captions,
-              QStringList({"画像を保存…", "ベクター形式で書き出す…", "設定をスクリプトとして保存…",
-                           "この絵をスクリプトとして保存…", "スクリプトを開く…", "-", "終了"}));
+    EXPECT_EQ(captions, QStringList({"画像を保存…", "ベクター形式で書き出す…", "描画の様子を保存…",
+                                     "設定をスクリプトとして保存…", "この絵をスクリプトとして保存…",
+                                     "スクリプトを開く…", "-", "終了"}));
 
     for (QWidget* window : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(SetForm1)}) {
         window->activateWindow();
@@ -179,6 +188,82 @@ TEST_F(FileMenu, DrawingGoesOnWhileTheDialogIsOpen)
     RunEventsUntil([&] { return atOpening && QApplication::activeModalWidget() == nullptr; });
     EXPECT_TRUE(chosen.Ran());
     EXPECT_TRUE(advanced);
+}
+
+// The processes this one started that run the built program, and theirs.
+std::vector<pid_t> ProgramsStartedBy(pid_t parent)
+{
+    std::vector<pid_t> found;
+    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        bool number = false;
+        const pid_t pid = processes.next().section('/', -1).toInt(&number);
+        QFile stat(processes.filePath() + "/stat");
+        QFile cmdline(processes.filePath() + "/cmdline");
+        if (!number || !stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, not the closing bracket.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() < 2 || fields[1].toInt() != parent) continue;
+        if (cmdline.readAll().startsWith(GEARPEN_PROGRAM)) {
+            found.push_back(pid);
+            for (pid_t child : ProgramsStartedBy(pid)) found.push_back(child);
+        }
+    }
+    return found;
+}
+
+// Still running: a process that has ended and waits for its parent to see it is not.
+bool Lives(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && !stat.readAll().split(')').last().startsWith(" Z");
+}
+
+TEST_F(FileMenu, FilmIsMadeApartWhileTheWindowGoesOnAsItWas)
+{
+    ASSERT_TRUE(RunFigure());
+    const QImage shown = DisplayBitmap->Image().copy();
+    int presents = 0;
+    const auto present = hooks::PresentOnClient.Installed();
+    hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
+                                 const platform::Damage& changed) {
+        ++presents;
+        present(x, y, picture, changed);
+    };
+    // The type chosen in the dialog gives the extension.
+    AnswerFileDialog(dir.filePath("making"));
+    MainForm->SaveFilm1->trigger();
+    EXPECT_TRUE(RunEventsUntil([] { return FilmWindow() == nullptr; }, 60000));
+    hooks::PresentOnClient = present;
+    EXPECT_TRUE(errors.empty()) << errors[0].text.toStdString();
+    EXPECT_EQ(presents, 0);
+    EXPECT_EQ(DifferingPixels(DisplayBitmap->Image(), shown), 0);
+    const FilmFrames film = DecodeFilmFile(dir.filePath("making.webp"));
+    ASSERT_TRUE(film.decoded);
+    EXPECT_EQ(DifferingPixels(film.last, shown), 0);
+}
+
+TEST_F(FileMenu, AFilmGivenUpOnWritesNothingAndLeavesNoProcess)
+{
+    // 2,000 revolutions refreshed at every segment, drawn here straight through as undo draws:
+    // the film takes seconds, longer than anything may outlive giving it up.
+    ScriptFile making;
+    making.OpenBytes("N2=47\r\nSPEED=1\r\nLIMIT=2000\r\nSTART\r\n", "making");
+    RunScriptNow(making, ScriptTrust::Own, /*print=*/false);
+    AnswerFileDialog(dir.filePath("given-up.webp"));
+    MainForm->SaveFilm1->trigger();
+    ASSERT_TRUE(RunEventsUntil([] { return FilmWindow() != nullptr; }));
+    // Batch mode and the process it runs the history in.
+    std::vector<pid_t> film;
+    ASSERT_TRUE(RunEventsUntil([&] { return (film = ProgramsStartedBy(::getpid())).size() == 2; }));
+    FilmWindow()->findChild<QPushButton*>()->click();
+    EXPECT_EQ(FilmWindow(), nullptr);
+    EXPECT_TRUE(RunEventsUntil([&] { return std::ranges::none_of(film, Lives); }, 2000));
+    // Nothing comes later either.
+    RunEventsUntil([] { return false; }, 300);
+    EXPECT_TRUE(errors.empty()) << errors[0].text.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(FileMenu, OpenScriptStartsANewProgramWithIt)
