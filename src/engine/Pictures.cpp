@@ -23,6 +23,8 @@ namespace {
 
 // The rings drawn on DisplayBitmap over the drawing, in the order they were drawn.
 std::vector<Ring> shownRings;
+// UnseenDrawings open.
+int unseen = 0;
 
 QImage WhitePicture()
 {
@@ -130,15 +132,16 @@ QPoint PresentOffset(QSize client)
 void ClearDrawing()
 {
     platform::AssertWindowThread();
+    // What was drawn before belongs to the old picture's history, recorded while it is still there.
+    runparts::End(false, RunStateOfDrawState());
+    runparts::Forget();
     platform::Canvas& canvas = DrawingBitmap->Canvas();
+    // The history sees the old picture and its record before they go.
+    hooks::Cleared(DrawState.BackColor, canvas.PenWidth());
     canvas.SetBrushColor(DrawState.BackColor);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(0, 0, DrawingBitmap->Width(), DrawingBitmap->Height());
     DrawnFigure().Clear(DrawState.BackColor);
-    // What was drawn before belongs to the old picture's history.
-    runparts::End(false, RunStateOfDrawState());
-    runparts::Forget();
-    hooks::Cleared(DrawState.BackColor);
 }
 
 std::vector<Ring> GearRings()
@@ -175,6 +178,7 @@ void DrawGears()
 void ComposeDisplay()
 {
     platform::AssertWindowThread();
+    if (unseen) return;
     ComposeWith(DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
@@ -201,14 +205,33 @@ void ResetDrawing()
 
 void ShowDrawing()
 {
-    ComposeWith(GearRings());
-    PresentDisplay();
+    if (unseen) return;
+    UnseenDrawing::ShowProgress();
 }
 
 void ClearAndShow()
 {
     ClearDrawing();
+    if (unseen) return;
     DrawGears();
+    PresentDisplay();
+}
+
+UnseenDrawing::UnseenDrawing()
+{
+    platform::AssertWindowThread();
+    ++unseen;
+}
+
+UnseenDrawing::~UnseenDrawing()
+{
+    if (--unseen == 0) ShowProgress();
+}
+
+void UnseenDrawing::ShowProgress()
+{
+    platform::AssertWindowThread();
+    ComposeWith(GearRings());
     PresentDisplay();
 }
 

@@ -88,6 +88,7 @@ void CutNextRun(std::int64_t segments);
 std::optional<std::int64_t> TakeNextRunCut();
 
 // Window thread, the worker suspended: draws the run DrawState describes straight through, without
-// refreshes or pauses, as the worker would draw it. Printing follows print mode unless `print` is
-// false. Throws what a step raises, the run's state left in DrawState as far as it got.
+// refreshes or pauses, as the worker would draw it, beating a KeepAlive between steps. Printing
+// follows print mode unless `print` is false. Throws what a step raises, the run's state left in
+// DrawState as far as it got.
 void RunNow(std::optional<std::int64_t> cutAfter, bool print);

@@ -2,9 +2,12 @@
 
 #include "document/FigureFiles.h"
 #include "document/ScriptPicture.h"
+#include "engine/DrawState.h"
 #include "engine/Hooks.h"
+#include "engine/Thread.h"
 #include "script/EditSteps.h"
 #include "script/Interpreter.h"
+#include "script/StraightThrough.h"
 #include "scriptfile/ScriptFile.h"
 
 namespace {
@@ -24,7 +27,34 @@ ScriptTrust& OpenedTrust()
     return trust;
 }
 
+// A picture handed to the program is drawn at once, in the first pass.
+bool& DrawnAtOnce()
+{
+    static bool atOnce = false;
+    return atOnce;
+}
+
+// The whole picture straight through, shown as it was made, with its last settings in the
+// controls; the worker then waits for Start.
+void DrawPictureAtOnce()
+{
+    {
+        const StraightThrough drawing;
+        RunScriptNow(TheScriptFile(), ScriptTrust::Picture, /*print=*/false);
+    }
+    DrawState.ScriptActive = false;
+    Thread1->StopRequest = true;
+}
+
 }  // namespace
+
+void AnimatePictureScript(std::string script, const std::string& name)
+{
+    TheScriptFile().OpenBytes(std::move(script), name);
+    OpenedTrust() = ScriptTrust::Picture;
+    DrawnAtOnce() = false;
+    Thread1->BeginScript();
+}
 
 void InstallScript()
 {
@@ -32,15 +62,22 @@ void InstallScript()
         // Opened before anything else reads it, so a script is open from here to its end.
         if (!TheScriptFile().Open(path)) return false;
         OpenedTrust() = ScriptTrust::Own;
+        DrawnAtOnce() = false;
         if (!IsPictureFile(path)) return true;
         // A picture saved by the program draws itself again from the history it carries; that
         // script is data from whoever made the picture, so it only draws. Any other picture is
         // refused with a message, as a drop is.
         TheScriptFile().Close();
         OpenedTrust() = ScriptTrust::Picture;
+        DrawnAtOnce() = true;
         return TheScriptFile().OpenBytes(ScriptOfPicture(path), path);
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
-    hooks::RunScript = [] { RunScript(TheScriptFile(), OpenedTrust()); };
+    hooks::RunScript = [] {
+        if (DrawnAtOnce())
+            DrawPictureAtOnce();
+        else
+            RunScript(TheScriptFile(), OpenedTrust());
+    };
     InstallEditSteps();
 }

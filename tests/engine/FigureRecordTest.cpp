@@ -37,9 +37,9 @@ TEST(FigureRecord, MessagesCloseLayersAndClearStartsAfresh)
     EXPECT_EQ(record.Layers()[0].message->band, kBlue);
 }
 
-// The record fills its bound, 8 bytes a segment of one pen, and stops there: not at the last
-// doubling of its list below the bound, which left it at half (at 256 MB, 2^24 segments rather
-// than 33.5 million).
+// The record fills its bound, 8 bytes a segment of one pen besides what the record itself is, and
+// stops there: not at the last doubling of its list below the bound, which left it at half (at
+// 256 MB, 2^24 segments rather than 33.5 million).
 TEST(FigureRecord, FillsItsBoundThenStopsUntilTheNextClear)
 {
     constexpr std::size_t kBound = 4096;
@@ -47,8 +47,9 @@ TEST(FigureRecord, FillsItsBoundThenStopsUntilTheNextClear)
     for (int i = 0; i < 2000; ++i) record.AddSegment(kBlack, 1, {i, 0}, {i + 1, 0});
     record.AddMessage("left out as well", {0, 0});
     EXPECT_FALSE(record.Complete());
-    EXPECT_GE(record.SegmentCount(), kBound / sizeof(QPoint) - 10);
-    EXPECT_LE(record.Layers()[0].strokes.Bytes(), kBound);
+    const std::size_t fixed = sizeof(FigureRecord) + sizeof(FigureLayer);
+    EXPECT_GE(record.SegmentCount(), (kBound - fixed) / sizeof(QPoint) - 10);
+    EXPECT_LE(record.Bytes(), kBound);
     EXPECT_EQ(record.Layers().size(), 1u);
     record.Clear(kWhite);
     EXPECT_TRUE(record.Complete());

@@ -37,6 +37,7 @@ protected:
 
     void SetUp() override
     {
+        PictureHistory().Kept().SetLimits({});
         errors.clear();
         platform::SetErrorBoxSink([this](const QString& title, const QString& text) {
             errors.push_back({title, text});
