@@ -10,6 +10,7 @@
 #include "batch/BatchReport.h"
 #include "batch/LineNotes.h"
 #include "document/FigureFiles.h"
+#include "document/History.h"
 #include "document/ScriptPicture.h"
 #include "engine/DrawState.h"
 #include "engine/Hooks.h"
@@ -126,6 +127,8 @@ void RunBatchScript(const std::string& argument, BatchReport& report)
     // Nobody watches either: what is composed is shown nowhere.
     hooks::PresentOnClient = nullptr;
     KeepPictureDamage(false);
+    // Nor undoes: the checkpoints of the picture would only cost time and memory.
+    PictureHistory().Kept().SetLimits({.maxBytes = 0});
     Running script{ReportedName(argument), {}, report};
     Reporting reporting(script);
     ScriptTrust trust = ScriptTrust::Own;

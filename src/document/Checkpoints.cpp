@@ -1,6 +1,7 @@
 #include "document/Checkpoints.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -55,24 +56,37 @@ void Checkpoints::After(std::size_t position, std::size_t picture, std::int64_t 
 void Checkpoints::Take(std::size_t position, std::size_t picture)
 {
     if (limits_.maxBytes == 0) return;
+    const QImage& image = DrawingBitmap->Image();
+    const std::size_t bytes = sizeof(Checkpoint) + static_cast<std::size_t>(image.sizeInBytes());
+    if (bytes > limits_.maxBytes) return;
+    // Room first, so that the pixels of a checkpoint thinned away take the new ones: a fresh
+    // picture's memory costs its page faults, more than the copy.
+    QImage pixels = Thin(bytes);
+    if (pixels.size() == image.size() && pixels.format() == image.format())
+        std::memcpy(pixels.bits(), image.constBits(),
+                    static_cast<std::size_t>(image.sizeInBytes()));
+    else
+        pixels = image.copy();
     const platform::Canvas& canvas = DrawingBitmap->Canvas();
     // The brush is the background of the picture's clear, on which messages are written.
-    Checkpoint checkpoint{position,           picture,
-                          DrawingBitmap->Image().copy(), canvas.PenWidth(),
-                          canvas.BrushColor(), runparts::LastEnd(),
+    Checkpoint checkpoint{position,
+                          picture,
+                          std::move(pixels),
+                          canvas.PenWidth(),
+                          canvas.BrushColor(),
+                          runparts::LastEnd(),
                           DrawnFigure().Where()};
     bytes_ += PixelBytes(checkpoint);
     const auto at = std::ranges::upper_bound(kept_, position, {}, &Checkpoint::position);
     kept_.insert(at, std::move(checkpoint));
-    Thin();
 }
 
 void Checkpoints::BeforeClear(std::size_t position, std::size_t picture)
 {
     platform::AssertWindowThread();
     ForgetRecord(picture);
-    const bool needed = std::ranges::any_of(
-        kept_, [picture](const Checkpoint& c) { return c.picture == picture; });
+    const bool needed =
+        std::ranges::any_of(kept_, [picture](const Checkpoint& c) { return c.picture == picture; });
     if (needed) {
         FigureRecord& live = DrawnFigure();
         const std::size_t bytes = live.Bytes();
@@ -171,14 +185,17 @@ std::size_t Checkpoints::Restore(std::size_t target, std::size_t picture,
     return from->position;
 }
 
-void Checkpoints::Erase(std::size_t index)
+QImage Checkpoints::Erase(std::size_t index)
 {
     const std::size_t picture = kept_[index].picture;
     bytes_ -= PixelBytes(kept_[index]);
+    QImage pixels = std::move(kept_[index].pixels);
     kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
     // A kept record serves only the checkpoints of its picture.
-    if (std::ranges::none_of(kept_, [picture](const Checkpoint& c) { return c.picture == picture; }))
+    if (std::ranges::none_of(kept_,
+                             [picture](const Checkpoint& c) { return c.picture == picture; }))
         ForgetRecord(picture);
+    return pixels;
 }
 
 void Checkpoints::ForgetRecord(std::size_t picture)
@@ -192,11 +209,12 @@ void Checkpoints::ForgetRecord(std::size_t picture)
 // The checkpoint whose loss costs least: the gap its removal leaves between its neighbours, set
 // against its distance from the live position, so that checkpoints end up about as far apart as
 // they are from it.
-void Checkpoints::Thin()
+QImage Checkpoints::Thin(std::size_t room)
 {
-    while (bytes_ > limits_.maxBytes && !kept_.empty()) {
+    QImage freed;
+    while (bytes_ + room > limits_.maxBytes && !kept_.empty()) {
         if (kept_.size() <= kNeverThinned) {
-            Erase(0);
+            freed = Erase(0);
             continue;
         }
         std::size_t victim = 0;
@@ -206,12 +224,14 @@ void Checkpoints::Thin()
             const std::size_t after = kept_[i + 1].position;
             const std::size_t at = kept_[i].position;
             const std::size_t distance = at > liveAt_ ? at - liveAt_ : liveAt_ - at;
-            const double cost = static_cast<double>(after - before) / static_cast<double>(distance + 1);
+            const double cost =
+                static_cast<double>(after - before) / static_cast<double>(distance + 1);
             if (cost < cheapest) {
                 cheapest = cost;
                 victim = i;
             }
         }
-        Erase(victim);
+        freed = Erase(victim);
     }
+    return freed;
 }

@@ -84,8 +84,9 @@ private:
     bool Usable(const Checkpoint& checkpoint) const;
     // The live record becomes that of `picture`, which it is not yet.
     void MakeLive(std::size_t picture);
-    void Thin();
-    void Erase(std::size_t index);
+    // Thins until `room` more bytes fit; gives the pixels of the last checkpoint it took away.
+    QImage Thin(std::size_t room = 0);
+    QImage Erase(std::size_t index);
     void ForgetRecord(std::size_t picture);
     static std::size_t PixelBytes(const Checkpoint& checkpoint);
 

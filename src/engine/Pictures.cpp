@@ -23,8 +23,18 @@ namespace {
 
 // The rings drawn on DisplayBitmap over the drawing, in the order they were drawn.
 std::vector<Ring> shownRings;
-// UnseenDrawings open.
+// UnseenDrawings open, and whether the last compose they held back would have drawn the gears
+// whatever ShowGears says (a reset's preview) or as it says.
 int unseen = 0;
+bool heldWithGears = true;
+
+// True, and the compose noted, while drawing unseen.
+bool HoldBack(bool withGears)
+{
+    if (!unseen) return false;
+    heldWithGears = withGears;
+    return true;
+}
 
 QImage WhitePicture()
 {
@@ -178,7 +188,7 @@ void DrawGears()
 void ComposeDisplay()
 {
     platform::AssertWindowThread();
-    if (unseen) return;
+    if (HoldBack(/*withGears=*/false)) return;
     ComposeWith(DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
@@ -205,14 +215,15 @@ void ResetDrawing()
 
 void ShowDrawing()
 {
-    if (unseen) return;
-    UnseenDrawing::ShowProgress();
+    if (HoldBack(/*withGears=*/true)) return;
+    ComposeWith(GearRings());
+    PresentDisplay();
 }
 
 void ClearAndShow()
 {
     ClearDrawing();
-    if (unseen) return;
+    if (HoldBack(/*withGears=*/true)) return;
     DrawGears();
     PresentDisplay();
 }
@@ -220,7 +231,7 @@ void ClearAndShow()
 UnseenDrawing::UnseenDrawing()
 {
     platform::AssertWindowThread();
-    ++unseen;
+    if (unseen++ == 0) heldWithGears = true;
 }
 
 UnseenDrawing::~UnseenDrawing()
@@ -231,7 +242,7 @@ UnseenDrawing::~UnseenDrawing()
 void UnseenDrawing::ShowProgress()
 {
     platform::AssertWindowThread();
-    ComposeWith(GearRings());
+    ComposeWith(heldWithGears || DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
 

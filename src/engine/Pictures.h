@@ -62,8 +62,9 @@ void KeepPictureDamage(bool keep);
 
 // While a picture is drawn straight through (an undo, a reopened picture), what would compose and
 // show each reset, clear and message waits: nobody watches those states, and showing them costs
-// more than drawing them. ShowProgress shows the drawing so far; the end of the outermost
-// UnseenDrawing shows the drawing with the gears, as a reset's preview does.
+// more than drawing them. ShowProgress shows the drawing so far as the last compose held back
+// would show it (the gears always after a reset or at first, as ShowGears says after a message);
+// the end of the outermost UnseenDrawing does the same.
 class UnseenDrawing {
 public:
     UnseenDrawing();

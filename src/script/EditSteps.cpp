@@ -38,8 +38,8 @@ void DrawNow(std::string script)
 void Rebuild(const FigureSettings& settings, int penWidth)
 {
     History& history = PictureHistory();
-    const StraightThrough drawing;
     try {
+        const StraightThrough drawing;
         StepScripts scripts;
         for (const HistoryStep& step : history.Restore()) {
             DrawNow(scripts.Step(step));
@@ -51,6 +51,8 @@ void Rebuild(const FigureSettings& settings, int penWidth)
         throw;
     }
     history.Pause(false);
+    // Shown as a reset shows the start position: the picture with the gears over it.
+    ShowDrawing();
 }
 
 }  // namespace

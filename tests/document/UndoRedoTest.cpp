@@ -60,8 +60,8 @@ protected:
     // Checkpoints for a few pictures only, one every few steps.
     static void KeepFew(std::size_t pictures, std::int64_t work)
     {
-        PictureHistory().Kept().SetLimits({.maxBytes = pictures * kPictureBytes + 4096,
-                                           .workBetween = work});
+        PictureHistory().Kept().SetLimits(
+            {.maxBytes = pictures * kPictureBytes + 4096, .workBetween = work});
     }
 
     // A fresh run of `made`'s history, after something else was drawn with other settings.
@@ -69,8 +69,9 @@ protected:
     {
         {
             const UnseenDrawing unseen;
-            DrawNow("BG=$123456\r\nCLEAR\r\nN1=77\r\nN2=33\r\nPENW=6\r\nLIMIT=1.3\r\n"
-                    "COLOR1=$00FF00\r\nSEGMENTS=40\r\nSTART\r\nMSG=other\r\n");
+            DrawNow(
+                "BG=$123456\r\nCLEAR\r\nN1=77\r\nN2=33\r\nPENW=6\r\nLIMIT=1.3\r\n"
+                "COLOR1=$00FF00\r\nSEGMENTS=40\r\nSTART\r\nMSG=other\r\n");
             DrawNow(made.history, ScriptTrust::Picture);
         }
         EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), made.picture), 0) << what;
@@ -93,17 +94,18 @@ protected:
             return "SEGMENTS=" + count(5, 60) + "\r\nSTART\r\nCOLOR1=" + hex() +
                    "\r\nSEGMENTS=" + count(5, 60) + "\r\nRESUME\r\n";
         case 3:
-            return "SEGMENTS=" + count(5, 60) + "\r\nSTART\r\nMSG=between\r\nSEGMENTS=" +
-                   count(5, 60) + "\r\nRESUME\r\n";
-        case 4: return "PENW=-1\r\nN2=" + count(20, 90) + "\r\nSEGMENTS=" + count(5, 60) +
-                       "\r\nSTART\r\n";
-        case 5:
-            return "GRAD=" + count(0, 3) + "\r\nCOLOR2=" + hex() + "\r\nSEGMENTS=" +
-                   count(5, 60) + "\r\nSTART\r\n";
-        default:
-            return "PENW=" + count(0, 4) + "\r\nN2=" + count(20, 90) + "\r\nPENPOS=" +
-                   count(10, 80) + "\r\nCOLOR1=" + hex() + "\r\nSEGMENTS=" + count(5, 60) +
+            return "SEGMENTS=" + count(5, 60) +
+                   "\r\nSTART\r\nMSG=between\r\nSEGMENTS=" + count(5, 60) + "\r\nRESUME\r\n";
+        case 4:
+            return "PENW=-1\r\nN2=" + count(20, 90) + "\r\nSEGMENTS=" + count(5, 60) +
                    "\r\nSTART\r\n";
+        case 5:
+            return "GRAD=" + count(0, 3) + "\r\nCOLOR2=" + hex() + "\r\nSEGMENTS=" + count(5, 60) +
+                   "\r\nSTART\r\n";
+        default:
+            return "PENW=" + count(0, 4) + "\r\nN2=" + count(20, 90) +
+                   "\r\nPENPOS=" + count(10, 80) + "\r\nCOLOR1=" + hex() +
+                   "\r\nSEGMENTS=" + count(5, 60) + "\r\nSTART\r\n";
         }
     }
 };
@@ -175,8 +177,9 @@ TEST_F(UndoFromCheckpoints, UndoOfAClearComesBackWithItsRecord)
     for (const std::size_t room : {4 * kPictureBytes + (std::size_t{1} << 20), kPictureBytes / 2}) {
         SCOPED_TRACE(room);
         PictureHistory().Kept().SetLimits({.maxBytes = room, .workBetween = 500});
-        DrawNow("BG=$FFFFFF\r\nCLEAR\r\nN1=140\r\nLIMIT=AUTO\r\nSTART\r\nMSG=first\r\n"
-                "N2=71\r\nSTART\r\nN2=33\r\nSEGMENTS=300\r\nSTART\r\n");
+        DrawNow(
+            "BG=$FFFFFF\r\nCLEAR\r\nN1=140\r\nLIMIT=AUTO\r\nSTART\r\nMSG=first\r\n"
+            "N2=71\r\nSTART\r\nN2=33\r\nSEGMENTS=300\r\nSTART\r\n");
         const Made before = Now();
         DrawNow("BG=$0000C0\r\nCLEAR\r\nN2=50\r\nSTART\r\n");
         const Made after = Now();
