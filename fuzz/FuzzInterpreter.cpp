@@ -58,6 +58,8 @@ void Obey(std::string_view bytes, ScriptTrust trust)
         // A number that breaks the number rules ends the line, and here the script.
     } catch (const platform::PrinterError&) {
     } catch (const ScriptFileError&) {
+    } catch (const PictureBoundError&) {
+        // A picture's script longer than any history the program writes ends there.
     }
     if (file.IsOpen() && DrawState.ScriptActive) file.Close();
     DrawState.ScriptActive = false;

@@ -130,6 +130,12 @@ void Checkpoints::DropFront(std::size_t count)
     liveAt_ = liveAt_ > count ? liveAt_ - count : 0;
 }
 
+void Checkpoints::Lost()
+{
+    livePicture_ = std::numeric_limits<std::size_t>::max();
+    liveAt_ = 0;
+}
+
 bool Checkpoints::Usable(const Checkpoint& checkpoint) const
 {
     if (checkpoint.picture == livePicture_) return checkpoint.position <= liveAt_;

@@ -33,7 +33,7 @@
 struct CheckpointLimits {
     // 46 pictures of 600 x 600 at 4 bytes a pixel, less what the kept records take.
     std::size_t maxBytes = std::size_t{64} << 20;
-    // About 5 ms of drawing again between two checkpoints: a default figure is 9,520 segments.
+    // About 5 ms of drawing again between two checkpoints: a default figure is 9,523 segments.
     std::int64_t workBetween = 8192;
 };
 
@@ -62,6 +62,10 @@ public:
     // `target` are to be drawn again.
     std::size_t Restore(std::size_t target, std::size_t picture, std::optional<Color> clear,
                         int clearPenWidth);
+
+    // The live picture is no state of the history any more: the next restore does not start from
+    // it, nor from a checkpoint that needs its record.
+    void Lost();
 
     // Memory held: the pixels of the checkpoints and the kept records.
     std::size_t Bytes() const { return bytes_; }

@@ -12,14 +12,15 @@ bool IsClear(const HistoryStep& step) { return std::holds_alternative<PictureCle
 constexpr std::int64_t kStepWork = 32;
 constexpr std::int64_t kMessageWork = 64;
 
-}  // namespace
-
+// The work of drawing a step again, in segments, as Checkpoints counts it.
 std::int64_t WorkOf(const HistoryStep& step)
 {
     if (const auto* part = std::get_if<RunPart>(&step.what)) return kStepWork + part->segments;
     if (std::holds_alternative<PictureMessage>(step.what)) return kStepWork + kMessageWork;
     return kStepWork;
 }
+
+}  // namespace
 
 void History::FindPictureStart()
 {
@@ -120,7 +121,10 @@ FigureSettings History::Redo()
 void History::Pause(bool paused)
 {
     paused_ = paused;
-    if (!paused) replaying_ = false;
+    if (paused) return;
+    // A rebuild that failed on the way left the picture somewhere in a step.
+    if (replaying_ && replayAt_ != cursor_) checkpoints_.Lost();
+    replaying_ = false;
 }
 
 std::span<const HistoryStep> History::Restore()

@@ -67,7 +67,6 @@ public:
     FigureSettings Undo(const FigureSettings& current);
     // Moves the cursor one step on; returns the settings after that step.
     FigureSettings Redo();
-    std::size_t Cursor() const { return cursor_; }
 
     // While the picture is rebuilt from its history, what is drawn is not recorded again.
     void Pause(bool paused);
@@ -78,7 +77,6 @@ public:
     std::span<const HistoryStep> Restore();
     void StepDrawnAgain();
 
-    const Checkpoints& Kept() const { return checkpoints_; }
     Checkpoints& Kept() { return checkpoints_; }
 
 private:
@@ -100,9 +98,6 @@ private:
     std::size_t replayAt_ = 0;
     std::size_t replayPicture_ = 0;
 };
-
-// The work of drawing a step again, in segments, as Checkpoints counts it.
-std::int64_t WorkOf(const HistoryStep& step);
 
 History& PictureHistory();
 

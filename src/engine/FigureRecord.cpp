@@ -8,12 +8,16 @@
 
 namespace {
 
+// What a string's allocation holds besides its characters: its header and the allocator's own.
+constexpr std::size_t kStringOverhead = 32;
+
 // The heap memory of a layer besides the list object itself.
 std::size_t HeapBytes(const FigureLayer& layer)
 {
     std::size_t bytes = layer.strokes.Bytes() - sizeof(layer.strokes);
     if (layer.message)
-        bytes += static_cast<std::size_t>(layer.message->text.capacity()) * sizeof(QChar);
+        bytes += static_cast<std::size_t>(layer.message->text.capacity()) * sizeof(QChar) +
+                 kStringOverhead;
     return bytes;
 }
 

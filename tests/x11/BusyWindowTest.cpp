@@ -36,11 +36,11 @@ bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
     return false;
 }
 
-// A few kilobytes of picture once froze the window for minutes: now its main window, once shown,
-// closes as any does.
+// A few kilobytes of picture once froze the window for minutes: now, a second after its main
+// window is shown, while it draws the picture or reports where it stopped, a close ends it.
 TEST(BusyWindow, AReceivedPictureOfEndlessWorkClosesAtOnce)
 {
-    for (const char* name : {"two-million-clears.png", "million-messages.png"}) {
+    for (const char* name : {"two-million-clears.png", "million-messages.png", "long-run.png"}) {
         SCOPED_TRACE(name);
         const pid_t pid = x11::Spawn({GEARPEN_PROGRAM, HostilePath(name)});
         ASSERT_GT(pid, 0);
@@ -52,6 +52,7 @@ TEST(BusyWindow, AReceivedPictureOfEndlessWorkClosesAtOnce)
             window = x11::FindWindow(pid, QStringLiteral("ポルメリカ"));
         }
         EXPECT_NE(window, 0u);
+        QThread::msleep(1000);
         if (window) x11::AskToClose(window);
         const bool ended = window && EndsWithin(pid, std::chrono::seconds(5));
         EXPECT_TRUE(ended);
