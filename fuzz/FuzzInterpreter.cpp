@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/History.h"
 #include "engine/DrawState.h"
 #include "numbers/FloatError.h"
 #include "platform/widgets/ErrorBox.h"
@@ -80,6 +81,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_FONT_DPI", "96");
     new QApplication(*argc, *argv);  // lives as long as the process, as the program's does
     print::InstallPrintMode();
+    // The clears and runs go into the picture's history, as in the program.
+    InstallHistory();
     auto device =
         std::make_unique<platform::PrinterRecorder>(platform::PageMetrics{4961, 7016, 600});
     recorder = device.get();
