@@ -19,7 +19,8 @@ void EnableWindows(bool enabled)
 void HeldInput::Hold()
 {
     platform::AssertWindowThread();
-    if (held_) return;
+    // Windows already held are given back by whoever held them first.
+    if (held_ || (MainForm && !MainForm->isEnabled())) return;
     held_ = true;
     focus_ = QApplication::focusWidget();
     EnableWindows(false);

@@ -4,6 +4,8 @@
 // draws again only the steps after the nearest checkpoint.
 
 #include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
 
 #include "document/HistoryScript.h"
 #include "document/SettingsLines.h"
@@ -194,6 +196,32 @@ TEST_F(UndoFromCheckpoints, UndoOfAClearComesBackWithItsRecord)
         EXPECT_LE(PictureHistory().Kept().Bytes(), room);
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// An undo that draws for long handles the windows' events as it goes, the windows taking no input
+// meanwhile: a click on ｽﾀｰﾄ in the middle of it starts nothing, and the picture comes out as the
+// history says.
+TEST_F(UndoFromCheckpoints, HandlesEventsAndTakesNoInputWhileItDraws)
+{
+    PictureHistory().Kept().SetLimits({.maxBytes = 0});
+    DrawNow("BG=$FFFFFF\r\nCLEAR\r\nN1=150\r\nLIMIT=2000\r\nSTART\r\nMSG=after\r\n");
+    MainForm->Undo1->trigger();
+    const Made undone = Now();
+    MainForm->Redo1->trigger();
+    bool handled = false;
+    bool enabled = true;
+    QTimer::singleShot(10, [&] {
+        handled = true;
+        enabled = SetForm1->isEnabled();
+        QTest::mouseClick(SetForm1->StartBtn, Qt::LeftButton);
+    });
+    MainForm->Undo1->trigger();
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(SetForm1->isEnabled());
+    RunEventsUntil([] { return false; }, 50);
+    EXPECT_TRUE(Thread1->Suspended());
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), undone.picture), 0);
 }
 
 }  // namespace
