@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     hooks::SetDrawRangeText = [](const std::string&) {};
     hooks::PrintSegment = [] {};
     hooks::PartRecorded = [](const RunPart&) {};
-    hooks::Cleared = [](Color) {};
+    hooks::Cleared = [](Color, int) {};
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/History.h"
 #include "engine/DrawState.h"
 #include "numbers/FloatError.h"
 #include "platform/widgets/ErrorBox.h"
@@ -58,6 +59,8 @@ void Obey(std::string_view bytes, ScriptTrust trust)
         // A number that breaks the number rules ends the line, and here the script.
     } catch (const platform::PrinterError&) {
     } catch (const ScriptFileError&) {
+    } catch (const PictureBoundError&) {
+        // A picture's script longer than any history the program writes ends there.
     }
     if (file.IsOpen() && DrawState.ScriptActive) file.Close();
     DrawState.ScriptActive = false;

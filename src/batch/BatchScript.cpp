@@ -172,6 +172,8 @@ void RunBatchScript(const std::string& argument, BatchReport& report,
     // Nobody watches either: what is composed is shown nowhere.
     hooks::PresentOnClient = nullptr;
     KeepPictureDamage(false);
+    // Nor undoes: the checkpoints of the picture would only cost time and memory.
+    PictureHistory().Kept().SetLimits({.maxBytes = 0});
     Running script{ReportedName(argument), {}, report, false, 0, {}};
     Reporting reporting(script);
     ScriptTrust trust = ScriptTrust::Own;

@@ -1,5 +1,7 @@
 #include "document/HistoryScript.h"
 
+#include <memory>
+
 #include "document/SettingsLines.h"
 #include "engine/DrawState.h"
 #include "engine/Pictures.h"
@@ -16,11 +18,15 @@ constexpr Setting kReplayOrder[] = {
     Setting::Gears,     Setting::Background,
 };
 
+// How a history is written: whole, as files carry it; for watching the making again, without the
+// speeds the parts were drawn at; or step after step, for drawing again from a checkpoint.
+enum class Form { Whole, WithoutSpeeds, Steps };
+
 class HistoryWriter {
 public:
-    explicit HistoryWriter(int penWidth) : penWidth_(penWidth)
+    HistoryWriter(int penWidth, Form form) : penWidth_(penWidth), form_(form)
     {
-        script_.Line("#gearpen picture history");
+        if (form != Form::Steps) script_.Line("#gearpen picture history");
     }
 
     void Step(const HistoryStep& step)
@@ -50,7 +56,8 @@ public:
     void Part(const RunPart& part)
     {
         Settings(part.settings, part.penWidth, /*all=*/part.fresh);
-        const bool continues = part.continues && previous_;
+        // Each script of a step leaves the run at angle 0, as a script's end does.
+        const bool continues = part.continues && previous_ && form_ != Form::Steps;
         const bool needsState =
             part.fresh ? part.settings.revolutions < 0 && !continues : !continues;
         if (!part.finished) script_.Line("SEGMENTS", std::to_string(part.segments));
@@ -69,6 +76,7 @@ public:
     void Settings(const FigureSettings& s, int penWidth, bool all)
     {
         for (Setting setting : kReplayOrder) {
+            if (setting == Setting::Speed && form_ == Form::WithoutSpeeds) continue;
             const SettingLine line = LineFor(setting, s, penWidth);
             const auto index = static_cast<std::size_t>(setting);
             if (!all && written_[index] && *written_[index] == line) continue;
@@ -80,21 +88,21 @@ public:
     void Last(const FigureSettings& s) { Settings(s, penWidth_, /*all=*/false); }
 
     std::string Take() && { return std::move(script_).Take(); }
+    std::string TakeSoFar() { return script_.TakeSoFar(); }
 
 private:
     int penWidth_;
+    Form form_;
     ScriptWriter script_;
     // What the replay's settings are so far, as the lines that set them.
     std::optional<SettingLine> written_[std::size(kReplayOrder)];
     bool previous_ = false;  // a part was written since the clear
 };
 
-}  // namespace
-
-std::string HistoryScript(std::span<const HistoryStep> steps, const std::optional<RunPart>& drawing,
-                          const FigureSettings& last, int penWidth)
+std::string WholeScript(std::span<const HistoryStep> steps, const std::optional<RunPart>& drawing,
+                        const FigureSettings& last, int penWidth, Form form)
 {
-    HistoryWriter writer(penWidth);
+    HistoryWriter writer(penWidth, form);
     // The program's start counts as a clear in white.
     if (steps.empty() || !std::holds_alternative<PictureClear>(steps.front().what))
         writer.Clear(PictureClear{kWhite});
@@ -104,10 +112,46 @@ std::string HistoryScript(std::span<const HistoryStep> steps, const std::optiona
     return std::move(writer).Take();
 }
 
+}  // namespace
+
+std::string HistoryScript(std::span<const HistoryStep> steps, const std::optional<RunPart>& drawing,
+                          const FigureSettings& last, int penWidth)
+{
+    return WholeScript(steps, drawing, last, penWidth, Form::Whole);
+}
+
 std::string CurrentHistoryScript()
 {
     return HistoryScript(PictureHistory().PictureSteps(), runparts::Current(), CurrentSettings(),
                          DrawingBitmap->Canvas().PenWidth());
+}
+
+std::string MakingScript()
+{
+    return WholeScript(PictureHistory().PictureSteps(), runparts::Current(), CurrentSettings(),
+                       DrawingBitmap->Canvas().PenWidth(), Form::WithoutSpeeds);
+}
+
+// The pen for the last settings comes with them.
+class StepScripts::Writer : public HistoryWriter {
+public:
+    Writer() : HistoryWriter(/*penWidth=*/1, Form::Steps) {}
+};
+
+StepScripts::StepScripts() : writer_(std::make_unique<Writer>()) {}
+
+StepScripts::~StepScripts() = default;
+
+std::string StepScripts::Step(const HistoryStep& step)
+{
+    writer_->Step(step);
+    return writer_->TakeSoFar();
+}
+
+std::string StepScripts::Last(const FigureSettings& settings, int penWidth)
+{
+    writer_->Settings(settings, penWidth, /*all=*/false);
+    return writer_->TakeSoFar();
 }
 
 std::string PartTitle(const FigureSettings& settings, int penWidth)

@@ -9,6 +9,7 @@
 //   MSGAT=x,y         the next MSG is written at (x, y) of the picture
 // Shift-JIS bytes (messages are kept as they were written), CR LF line ends, comments first.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,27 @@ std::string HistoryScript(std::span<const HistoryStep> steps, const std::optiona
 
 // The history of the picture as it is now, with the current settings last.
 std::string CurrentHistoryScript();
+// The same without the drawing speeds of its parts: the making shown again at the speed the
+// controls have.
+std::string MakingScript();
+
+// The steps of a history one at a time, each as a script that draws that step on the picture as
+// the steps before it left it: what an undo or a redo draws again after a checkpoint. Each part's
+// run state is written out in full, since every script ends with the run at angle 0, and every
+// setting is written before the first part.
+class StepScripts {
+public:
+    StepScripts();
+    ~StepScripts();
+    std::string Step(const HistoryStep& step);
+    // The lines that leave `settings` in the controls after the last step; `penWidth` is the pen
+    // the picture keeps then.
+    std::string Last(const FigureSettings& settings, int penWidth);
+
+private:
+    class Writer;
+    std::unique_ptr<Writer> writer_;
+};
 
 // The settings of a part as a line of text: the title of its group in an SVG.
 std::string PartTitle(const FigureSettings& settings, int penWidth);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/FigureSettings.h"
 
@@ -41,6 +42,8 @@ public:
     void Line(std::string_view key, std::string_view value);
     void Line(const SettingLine& line) { Line(line.key, line.value); }
     std::string Take() && { return std::move(text_); }
+    // The lines written since the last call, the writer going on after them.
+    std::string TakeSoFar() { return std::exchange(text_, std::string()); }
 
 private:
     std::string text_;

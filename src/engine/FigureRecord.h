@@ -40,9 +40,10 @@ struct FigureLayer {
 
 class FigureRecord {
 public:
-    // 33.5 million continuing segments of one pen; beyond the bound the record stops and says it
-    // is incomplete, so a figure left drawing for hours cannot take all memory. Its lists grow up
-    // to the bound, not only to the last doubling below it.
+    // 33.5 million continuing segments of one pen, or about a million messages; beyond the bound
+    // the record stops and says it is incomplete, so a figure left drawing for hours, or a script
+    // of messages, cannot take all memory. Everything it holds counts: its lists grow up to the
+    // bound, not only to the last doubling below it.
     static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
     explicit FigureRecord(std::size_t maxBytes = kMaxBytes);
@@ -53,21 +54,39 @@ public:
     // The segments from now on belong to this part.
     void BeginPart(const FigurePart& part);
 
+    // Where the record stands between two steps of its picture. RollBack takes it back there when
+    // what was added since came after the mark: the steps of the picture's history after it.
+    struct Mark {
+        std::size_t layers = 1;
+        platform::StrokeList::Mark strokes;
+        std::optional<FigurePart> lastPart;  // of the open layer
+        std::optional<FigurePart> nextPart;
+        std::size_t closedBytes = 0;
+        bool complete = true;
+    };
+    Mark Where() const;
+    void RollBack(const Mark& mark);
+
     Color Background() const { return background_; }
     const std::vector<FigureLayer>& Layers() const { return layers_; }
-    // False once segments were left out to keep the memory bound.
+    // False once something was left out to keep the memory bound.
     bool Complete() const { return complete_; }
     std::size_t SegmentCount() const;
+    // All the record holds, its spare capacity included.
     std::size_t Bytes() const;
 
 private:
-    // What the layer being drawn may still hold.
+    // What the open layer's strokes may still hold, measured as StrokeList::Add measures them.
     std::size_t Room() const;
+    // Closes the open layer (its heap memory now `closedBytes`) and opens a new one; false, and
+    // nothing changed, when the new layer does not fit.
+    bool OpenLayer(std::size_t closedBytes);
 
     Color background_ = kWhite;
     std::vector<FigureLayer> layers_;
     bool complete_ = true;
     std::size_t maxBytes_;
+    // The heap memory of the closed layers: their lists and messages.
     std::size_t closedLayerBytes_ = 0;
     std::optional<FigurePart> nextPart_;
 };

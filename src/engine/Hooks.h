@@ -1,6 +1,6 @@
 #pragma once
 
-// The few calls from the engine up to the layers above it (and one from the windows up to the
+// The few calls from the engine up to the layers above it (and a few from the windows up to the
 // script layer). The upper layers install them at start-up, so the engine builds and is tested
 // without any window.
 //
@@ -19,6 +19,7 @@
 //   RunScript         script/Script.cpp, InstallScript         engine/Thread.cpp
 //   UndoStep          script/EditSteps.cpp, InstallEditSteps   ui/Main.cpp (編集 menu)
 //   RedoStep          script/EditSteps.cpp, InstallEditSteps   ui/Main.cpp (編集 menu)
+//   ReplayMaking      script/EditSteps.cpp, InstallEditSteps   ui/Main.cpp (表示 menu)
 //
 // InstallPrintMode and InstallHistory are called by ui's InstallServices, InstallEditSteps by
 // InstallScript; main.cpp (and batch mode) call InstallServices, main.cpp InstallScript. Tests
@@ -109,9 +110,10 @@ inline Hook<void(int x, int y, const QImage& picture, const platform::Damage& ch
 // The printer half of DrawSegment.
 inline Hook<void()> PrintSegment{"PrintSegment"};
 
-// The making of the picture, for its history: a part of a run that drew, and a clear.
+// The making of the picture, for its history: a part of a run that drew, and a clear, called
+// before the clear wipes the picture and its record (DrawnFigure) with its pen width `penWidth`.
 inline Hook<void(const RunPart&)> PartRecorded{"PartRecorded"};
-inline Hook<void(Color background)> Cleared{"Cleared"};
+inline Hook<void(Color background, int penWidth)> Cleared{"Cleared"};
 
 // The script file and its interpreter, which the worker opens, hands off and closes.
 inline Hook<bool(const std::string& path)> OpenScript{"OpenScript"};
@@ -122,5 +124,8 @@ inline Hook<void()> RunScript{"RunScript"};
 // interpreter draws again.
 inline Hook<void()> UndoStep{"UndoStep"};
 inline Hook<void()> RedoStep{"RedoStep"};
+
+// The 表示 menu's replay of the picture's making, animated as a script is.
+inline Hook<void()> ReplayMaking{"ReplayMaking"};
 
 }  // namespace hooks

@@ -23,6 +23,18 @@ namespace {
 
 // The rings drawn on DisplayBitmap over the drawing, in the order they were drawn.
 std::vector<Ring> shownRings;
+// UnseenDrawings open, and whether the last compose they held back would have drawn the gears
+// whatever ShowGears says (a reset's preview) or as it says.
+int unseen = 0;
+bool heldWithGears = true;
+
+// True, and the compose noted, while drawing unseen.
+bool HoldBack(bool withGears)
+{
+    if (!unseen) return false;
+    heldWithGears = withGears;
+    return true;
+}
 
 QImage WhitePicture()
 {
@@ -130,15 +142,16 @@ QPoint PresentOffset(QSize client)
 void ClearDrawing()
 {
     platform::AssertWindowThread();
+    // What was drawn before belongs to the old picture's history, recorded while it is still there.
+    runparts::End(false, RunStateOfDrawState());
+    runparts::Forget();
     platform::Canvas& canvas = DrawingBitmap->Canvas();
+    // The history sees the old picture and its record before they go.
+    hooks::Cleared(DrawState.BackColor, canvas.PenWidth());
     canvas.SetBrushColor(DrawState.BackColor);
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(0, 0, DrawingBitmap->Width(), DrawingBitmap->Height());
     DrawnFigure().Clear(DrawState.BackColor);
-    // What was drawn before belongs to the old picture's history.
-    runparts::End(false, RunStateOfDrawState());
-    runparts::Forget();
-    hooks::Cleared(DrawState.BackColor);
 }
 
 std::vector<Ring> GearRings()
@@ -175,6 +188,7 @@ void DrawGears()
 void ComposeDisplay()
 {
     platform::AssertWindowThread();
+    if (HoldBack(/*withGears=*/false)) return;
     ComposeWith(DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
@@ -201,6 +215,7 @@ void ResetDrawing()
 
 void ShowDrawing()
 {
+    if (HoldBack(/*withGears=*/true)) return;
     ComposeWith(GearRings());
     PresentDisplay();
 }
@@ -208,7 +223,26 @@ void ShowDrawing()
 void ClearAndShow()
 {
     ClearDrawing();
+    if (HoldBack(/*withGears=*/true)) return;
     DrawGears();
+    PresentDisplay();
+}
+
+UnseenDrawing::UnseenDrawing()
+{
+    platform::AssertWindowThread();
+    if (unseen++ == 0) heldWithGears = true;
+}
+
+UnseenDrawing::~UnseenDrawing()
+{
+    if (--unseen == 0) ShowProgress();
+}
+
+void UnseenDrawing::ShowProgress()
+{
+    platform::AssertWindowThread();
+    ComposeWith(heldWithGears || DrawState.ShowGears ? GearRings() : std::vector<Ring>());
     PresentDisplay();
 }
 

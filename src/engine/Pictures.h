@@ -60,6 +60,21 @@ extern bool FullRefresh;
 // and the drawing is only saved, printed or exported.
 void KeepPictureDamage(bool keep);
 
+// While a picture is drawn straight through (an undo, a reopened picture), what would compose and
+// show each reset, clear and message waits: nobody watches those states, and showing them costs
+// more than drawing them. ShowProgress shows the drawing so far as the last compose held back
+// would show it (the gears always after a reset or at first, as ShowGears says after a message);
+// the end of the outermost UnseenDrawing does the same.
+class UnseenDrawing {
+public:
+    UnseenDrawing();
+    ~UnseenDrawing();
+    UnseenDrawing(const UnseenDrawing&) = delete;
+    UnseenDrawing& operator=(const UnseenDrawing&) = delete;
+
+    static void ShowProgress();
+};
+
 void ClearDrawing();
 void DrawGears();
 void ComposeDisplay();

@@ -69,6 +69,10 @@ const FigureSettings& Settings() { return TheLog().part.settings; }
 
 void Forget() { TheLog().lastEnd.reset(); }
 
+std::optional<PartStart> LastEnd() { return TheLog().lastEnd; }
+
+void SetLastEnd(const std::optional<PartStart>& end) { TheLog().lastEnd = end; }
+
 }  // namespace runparts
 
 PartStart RunStateOfDrawState()

@@ -52,6 +52,10 @@ std::optional<RunPart> Current();
 const FigureSettings& Settings();
 // A clear: the next part is the first of a new picture.
 void Forget();
+// Where the last recorded part ended, which tells whether the next one continues it; put back
+// when the picture is taken back to a step of its history.
+std::optional<PartStart> LastEnd();
+void SetLastEnd(const std::optional<PartStart>& end);
 
 }  // namespace runparts
 

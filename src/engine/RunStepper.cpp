@@ -4,6 +4,7 @@
 #include "engine/Pictures.h"
 #include "numbers/NumberRules.h"
 #include "platform/threads/HandOff.h"
+#include "platform/threads/KeepAlive.h"
 #include "platform/threads/WindowThread.h"
 
 namespace {
@@ -189,6 +190,7 @@ void RunNow(std::optional<std::int64_t> cutAfter, bool print, RunStepper::Drawin
     try {
         do {
             run.Step();
+            platform::KeepAlive::Beat();
         } while (!run.Finished() && !run.Cut());
     } catch (...) {
         run.Stop();

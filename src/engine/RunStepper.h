@@ -89,7 +89,7 @@ std::optional<std::int64_t> TakeNextRunCut();
 
 // Window thread, the worker suspended: draws the run DrawState describes at once, without pauses,
 // as the worker would draw it: straight through, or with the refreshes the worker's hand-offs
-// make. Printing follows print mode unless `print` is false. Throws what a step raises, the run's
-// state left in DrawState as far as it got.
+// make, beating a KeepAlive between steps. Printing follows print mode unless `print` is false.
+// Throws what a step raises, the run's state left in DrawState as far as it got.
 void RunNow(std::optional<std::int64_t> cutAfter, bool print,
             RunStepper::Drawing drawing = RunStepper::Drawing::StraightThrough);

@@ -41,6 +41,13 @@ TThread1::TThread1()
 
 void TThread1::Resuming() { Stepper.Start(); }
 
+void TThread1::BeginScript()
+{
+    DrawState.ScriptActive = true;
+    passFirst_ = true;
+    Resume();
+}
+
 void TThread1::Execute()
 {
     try {
@@ -59,6 +66,8 @@ void TThread1::Execute()
 
 void TThread1::OpenScript()
 {
+    // A script begun later is open already, and its pass comes with the first step.
+    if (passFirst_) return;
     if (DrawState.ScriptActive && !hooks::OpenScript(DrawState.ScriptFileName))
         DrawState.ScriptActive = false;
     if (DrawState.ScriptActive) RunOnWindowThread(scriptPass_);
@@ -73,6 +82,7 @@ void TThread1::ScriptPass()
 
 void TThread1::Step()
 {
+    if (passFirst_.exchange(false)) RunOnWindowThread(scriptPass_);
     Stepper.Step();
     if (Stepper.Slow()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EndOfStep();

@@ -4,6 +4,7 @@
 // handing each segment (and each script pass) to the window thread, waiting until it is done.
 // Its steps are a RunStepper's, which takes the settings at the end of each segment.
 
+#include <atomic>
 #include <exception>
 #include <functional>
 
@@ -16,6 +17,10 @@ public:
     TThread1();
 
     Shared<bool> StopRequest{false};
+
+    // Window thread, the worker suspended: script mode begins with the script now open, whose
+    // first pass the worker hands over before anything else, as at start-up.
+    void BeginScript();
 
 protected:
     void Execute() override;
@@ -33,6 +38,8 @@ private:
     void ScriptPass();
 
     RunStepper Stepper;
+    // Set by BeginScript, taken by the worker's next step.
+    std::atomic<bool> passFirst_{false};
     const std::function<void()> scriptPass_;
     const std::function<void()> stop_;
 };

@@ -9,6 +9,8 @@
 #include "engine/Pictures.h"
 #include "engine/Thread.h"
 #include "script/Interpreter.h"
+#include "script/Script.h"
+#include "script/StraightThrough.h"
 #include "scriptfile/ScriptFile.h"
 
 namespace {
@@ -23,22 +25,33 @@ void AfterStopping(std::function<void()> then)
         AfterWorkerStops(std::move(then));
 }
 
-// The picture of the history up to its cursor, with `settings` left in the controls.
-void Rebuild(const FigureSettings& settings)
+void DrawNow(std::string script)
+{
+    ScriptFile file;
+    file.OpenBytes(std::move(script), "history");
+    RunScriptNow(file, ScriptTrust::Picture, /*print=*/false);
+}
+
+// The picture of the history up to its cursor, with `settings` left in the controls and `penWidth`
+// the pen their line width keeps: from the state kept nearest before the cursor, the steps after
+// it drawn again one by one.
+void Rebuild(const FigureSettings& settings, int penWidth)
 {
     History& history = PictureHistory();
-    const std::string script = HistoryScript(history.PictureSteps(), std::nullopt, settings,
-                                             DrawingBitmap->Canvas().PenWidth());
-    ScriptFile file;
-    file.OpenBytes(script, "history");
-    history.Pause(true);
     try {
-        RunScriptNow(file, ScriptTrust::Picture, /*print=*/false);
+        const StraightThrough drawing;
+        StepScripts scripts;
+        for (const HistoryStep& step : history.Restore()) {
+            DrawNow(scripts.Step(step));
+            history.StepDrawnAgain();
+        }
+        DrawNow(scripts.Last(settings, penWidth));
     } catch (...) {
         history.Pause(false);
         throw;
     }
     history.Pause(false);
+    // Shown as a reset shows the start position: the picture with the gears over it.
     ShowDrawing();
 }
 
@@ -48,7 +61,8 @@ void UndoStep()
 {
     AfterStopping([] {
         History& history = PictureHistory();
-        if (history.CanUndo()) Rebuild(history.Undo(CurrentSettings()));
+        if (history.CanUndo())
+            Rebuild(history.Undo(CurrentSettings()), DrawingBitmap->Canvas().PenWidth());
     });
 }
 
@@ -56,12 +70,18 @@ void RedoStep()
 {
     AfterStopping([] {
         History& history = PictureHistory();
-        if (history.CanRedo()) Rebuild(history.Redo());
+        if (history.CanRedo()) Rebuild(history.Redo(), DrawingBitmap->Canvas().PenWidth());
     });
+}
+
+void ReplayMaking()
+{
+    AfterStopping([] { AnimatePictureScript(MakingScript(), "描画の再生"); });
 }
 
 void InstallEditSteps()
 {
     hooks::UndoStep = UndoStep;
     hooks::RedoStep = RedoStep;
+    hooks::ReplayMaking = ReplayMaking;
 }

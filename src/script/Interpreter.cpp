@@ -1,6 +1,9 @@
 #include "script/Interpreter.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -10,6 +13,7 @@
 #include "engine/Thread.h"
 #include "numbers/NumberReading.h"
 #include "numbers/NumberRules.h"
+#include "platform/threads/KeepAlive.h"
 #include "platform/widgets/NoticeBox.h"
 #include "script/ScriptHints.h"
 #include "scriptfile/ScriptFile.h"
@@ -22,6 +26,15 @@ namespace {
 
 constexpr std::string_view kStartKey = "START";
 constexpr std::string_view kResumeKey = "RESUME";
+constexpr std::string_view kStepKeys[] = {kStartKey, kResumeKey, "CLEAR", "MSG"};
+
+[[noreturn]] void Overlong(std::int64_t line)
+{
+    throw PictureBoundError(
+        QStringLiteral("この絵のスクリプトは長すぎるため、%1 行目から先は描きませんでした")
+            .arg(line)
+            .toStdString());
+}
 
 void ShowSkippedInTitle()
 {
@@ -78,21 +91,33 @@ public:
     PassEnd ObeyLines()
     {
         while (!file_.AtEnd()) {
+            if (rules_.drawingOnly && file_.LineNumber() >= kMaxPictureLines)
+                Overlong(file_.LineNumber() + 1);
             const std::string bytes = file_.ReadLine();
             const ScriptLine line = ClassifyLine(bytes);
             if (!rules_.drawingOnly)
                 for (const ScriptHint& hint : FileHints().Take(bytes, line, file_.LineNumber()))
                     hintReport(hint, file_.LineNumber());
+            if (rules_.drawingOnly) CountStep(line);
             Obeyed obeyed = Obeyed::Done;
             const std::optional<PassEnd> end = Obey(line, obeyed);
             Note(obeyed);
             if (lineObserver) lineObserver(bytes, line, obeyed);
             if (end) return *end;
+            platform::KeepAlive::Beat();
         }
         return PassEnd::End;
     }
 
 private:
+    void CountStep(const ScriptLine& line)
+    {
+        if (line.form != LineForm::Command ||
+            std::ranges::find(kStepKeys, line.key) == std::end(kStepKeys))
+            return;
+        if (++steps_ > kMaxPictureSteps) Overlong(file_.LineNumber());
+    }
+
     // One line; gives the end of the pass when the line ends it.
     std::optional<PassEnd> Obey(const ScriptLine& line, Obeyed& obeyed)
     {
@@ -132,6 +157,7 @@ private:
     ScriptFile& file_;
     CommandRules rules_;
     bool skipped_ = false;
+    std::int64_t steps_ = 0;
 };
 
 // Whichever way a pass ends but RESUME, the next run begins at 0 with a fresh step.
@@ -147,6 +173,9 @@ void EndPass(PassEnd end)
 
 PassEnd RunScript(ScriptFile& file, ScriptTrust trust)
 {
+    std::optional<platform::KeepAlive> alive;
+    if (trust == ScriptTrust::Picture)
+        alive.emplace([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     const PassEnd end = Pass(file, trust, /*waits=*/true).ObeyLines();
     if (end == PassEnd::End) {
         DrawState.ScriptActive = false;

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string_view>
 
+#include "document/History.h"
 #include "script/Commands.h"
 
 class ScriptFile;
@@ -21,16 +23,32 @@ enum class ScriptTrust {
     Picture,  // the script inside a file someone else made: it only draws
 };
 
+// What the script of a picture may make the program do, besides what its bytes allow: more than
+// the program's own histories ever hold (History::kMaxPictureSteps steps and the part being drawn,
+// each of at most 16 lines, then the last settings). Its lines are counted over the whole script,
+// its steps (START, RESUME, CLEAR, MSG) over a pass, which for a received picture is the whole
+// script, drawn at once.
+inline constexpr std::int64_t kMaxPictureSteps = History::kMaxPictureSteps + 1;
+inline constexpr std::int64_t kMaxPictureLines = 16 * (kMaxPictureSteps + 1);
+
+// A picture's script beyond those bounds: the rest of it is not obeyed.
+class PictureBoundError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // How a pass ended: at START, at RESUME, or with the script.
 enum class PassEnd { Start, Resume, End };
 
-// One pass on the window thread while the worker waits.
+// One pass on the window thread while the worker waits. A picture's pass handles the waiting
+// events every so often (platform::KeepAlive), so the windows answer while it runs; a user's own
+// script takes no input during its passes.
 PassEnd RunScript(ScriptFile& file, ScriptTrust trust);
 
 // The whole script at once on the window thread, with the worker suspended: every run drawn
 // straight through as it comes, without refreshes or pauses; SLEEP does not wait. With `print`
 // false nothing reaches the printer page. Throws the failure of a line; the file is closed when
-// the script is over.
+// the script is over. It beats the KeepAlive the caller holds, if any, between lines and steps.
 void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print);
 // The same with every run drawn as the window shows it, refresh by refresh (DrawSpeed 0 does not
 // pause), and nothing printed. `lines` is told when a pass of lines begins (true) and when it has

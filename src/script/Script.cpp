@@ -1,9 +1,12 @@
 #include "script/Script.h"
 
 #include "document/ScriptPicture.h"
+#include "engine/DrawState.h"
 #include "engine/Hooks.h"
+#include "engine/Thread.h"
 #include "script/EditSteps.h"
 #include "script/Interpreter.h"
+#include "script/StraightThrough.h"
 #include "scriptfile/ScriptFile.h"
 
 namespace {
@@ -23,20 +26,53 @@ ScriptTrust& OpenedTrust()
     return trust;
 }
 
+// A picture handed to the program is drawn at once, in the first pass.
+bool& DrawnAtOnce()
+{
+    static bool atOnce = false;
+    return atOnce;
+}
+
+// The whole picture straight through, shown as it was made, with its last settings in the
+// controls; the worker then waits for Start.
+void DrawPictureAtOnce()
+{
+    {
+        const StraightThrough drawing;
+        RunScriptNow(TheScriptFile(), ScriptTrust::Picture, /*print=*/false);
+    }
+    DrawState.ScriptActive = false;
+    Thread1->StopRequest = true;
+}
+
 }  // namespace
+
+void AnimatePictureScript(std::string script, const std::string& name)
+{
+    TheScriptFile().OpenBytes(std::move(script), name);
+    OpenedTrust() = ScriptTrust::Picture;
+    DrawnAtOnce() = false;
+    Thread1->BeginScript();
+}
 
 void InstallScript()
 {
     hooks::OpenScript = [](const std::string& path) {
-        // A picture draws itself again from the history it carries; that script is data from
-        // whoever made the picture, so it only draws. A picture with nothing to run is refused
-        // with a message, as a drop is.
+        // A picture draws itself again from the history it carries, at once; that script is data
+        // from whoever made the picture, so it only draws. A picture with nothing to run is
+        // refused with a message, as a drop is.
         const OpenedScript opened = OpenScriptFile(TheScriptFile(), path, Streams::Refused);
-        OpenedTrust() =
-            opened.kind == ScriptKind::Picture ? ScriptTrust::Picture : ScriptTrust::Own;
+        const bool picture = opened.kind == ScriptKind::Picture;
+        OpenedTrust() = picture ? ScriptTrust::Picture : ScriptTrust::Own;
+        DrawnAtOnce() = picture;
         return !opened.error;
     };
     hooks::CloseScript = [] { TheScriptFile().Close(); };
-    hooks::RunScript = [] { RunScript(TheScriptFile(), OpenedTrust()); };
+    hooks::RunScript = [] {
+        if (DrawnAtOnce())
+            DrawPictureAtOnce();
+        else
+            RunScript(TheScriptFile(), OpenedTrust());
+    };
     InstallEditSteps();
 }

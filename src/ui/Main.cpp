@@ -169,6 +169,7 @@ TMainForm::TMainForm()
     });
     Show1 = MainMenu1->addMenu(QStringLiteral("表示"));
     N2 = Show1->addAction(QStringLiteral("コントロール"));
+    Replay1 = Show1->addAction(QStringLiteral("描画を再生"));
     N3 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
     N5 = N3->addAction(QStringLiteral("バージョン情報"));
     InstallMenuKeys(MainMenu1,
@@ -191,6 +192,7 @@ TMainForm::TMainForm()
     onClick(Redo1, &TMainForm::Redo1Click);
     onClick(Exit1, &TMainForm::Exit1Click);
     onClick(N2, &TMainForm::N2Click);
+    onClick(Replay1, &TMainForm::Replay1Click);
     onClick(N5, &TMainForm::N5Click);
     setAcceptDrops(true);
     platform::CloseEvenUnderModalBox(this);
@@ -250,6 +252,8 @@ void TMainForm::OpenScript1Click() { OpenScriptFrom(this); }
 void TMainForm::Undo1Click() { hooks::UndoStep(); }
 
 void TMainForm::Redo1Click() { hooks::RedoStep(); }
+
+void TMainForm::Replay1Click() { hooks::ReplayMaking(); }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {

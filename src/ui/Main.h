@@ -59,7 +59,8 @@ private:
 //               SaveHistory1 この絵をスクリプトとして保存…,
 //               OpenScript1 スクリプトを開く…, Exit1 終了
 //   EditMenu    編集: Undo1 元に戻す, Redo1 やり直し
-//   Show1       表示: N2 コントロール (shows the control window again)
+//   Show1       表示: N2 コントロール (shows the control window again),
+//               Replay1 描画を再生 (the picture's making animated again)
 //   N3          ヘルプ: N5 バージョン情報 (the About box)
 //   Client      the client area the picture is shown in
 class TMainForm : public QMainWindow {
@@ -80,6 +81,7 @@ public:
     QAction* Redo1;
     QMenu* Show1;
     QAction* N2;
+    QAction* Replay1;
     QMenu* N3;
     QAction* N5;
     TClientArea* Client;
@@ -98,6 +100,7 @@ public:
     void OpenScript1Click();
     void Undo1Click();
     void Redo1Click();
+    void Replay1Click();
 
 protected:
     // Closing the main window ends the program, even while the control window is open and from

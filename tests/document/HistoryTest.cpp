@@ -213,11 +213,12 @@ constexpr char kThird[] = "N2=33\r\nPENW=3\r\nCOLOR1=$008000\r\nSTART\r\n";
 
 TEST(HistorySteps, UndoRedoAndTheBoundOfAPicture)
 {
-    History history;
+    // Without checkpoints: nothing here draws.
+    History history(CheckpointLimits{.maxBytes = 0});
     FigureSettings settings;
     RunPart part;
     part.segments = 10;
-    history.AddClear(kBlue, settings);
+    history.AddClear(kBlue, 1, settings);
     for (int i = 0; i < 3; ++i) {
         part.settings.fixedTeeth = i + 1;
         history.AddPart(part);
@@ -239,7 +240,7 @@ TEST(HistorySteps, UndoRedoAndTheBoundOfAPicture)
     for (std::size_t i = 0; i < History::kMaxPictureSteps; ++i) history.AddPart(part);
     EXPECT_FALSE(history.Complete());
     EXPECT_EQ(history.PictureSteps().size(), History::kMaxPictureSteps);
-    history.AddClear(kWhite, settings);
+    history.AddClear(kWhite, 1, settings);
     EXPECT_TRUE(history.Complete());
     EXPECT_EQ(history.PictureSteps().size(), 1u);
     // While paused, nothing is recorded.

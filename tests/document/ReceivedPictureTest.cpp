@@ -162,6 +162,32 @@ TEST_F(ReceivedPicture, TheNoteGoesWithThePicture)
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("ポルメリカ"));
 }
 
+// A few kilobytes of picture cannot make the program work for ever: more lines or more steps
+// than any history the program writes end the picture there, with a message, and what came
+// before stays drawn.
+TEST_F(ReceivedPicture, LongerThanAnyHistoryStopsThere)
+{
+    struct Case {
+        const char* file;
+        const char* line;  // where it stops
+    };
+    for (const Case& c :
+         {Case{"overlong-lines.png", "640033"}, Case{"overlong-steps.png", "40003"},
+          Case{"two-million-clears.png", "40002"}, Case{"million-messages.png", "40002"}}) {
+        SCOPED_TRACE(c.file);
+        errors.clear();
+        SetForm1->Hasu1->SetPosition(120);
+        ASSERT_TRUE(BeginScriptNow(HostilePath(c.file)));
+        ASSERT_TRUE(WaitSuspended());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(
+            errors[0].text.contains(QString::fromLatin1(c.line) + " 行目から先は描きません"))
+            << errors[0].text.toStdString();
+        EXPECT_EQ(SetForm1->Hasu1->Position(), 120);
+        EXPECT_FALSE(DrawState.ScriptActive);
+    }
+}
+
 TEST_F(ReceivedPicture, OnlyDrawingSaysNothing)
 {
     StartScript(PictureWith("N1=70\r\nMSG=hello\r\nSTART\r\n"));

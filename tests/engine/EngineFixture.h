@@ -71,7 +71,7 @@ protected:
         };
         // No history is kept here, and nothing is printed unless a test says so.
         hooks::PartRecorded = [](const RunPart&) {};
-        hooks::Cleared = [](Color) {};
+        hooks::Cleared = [](Color, int) {};
         hooks::PrintSegment = [] {};
         // The pictures were filled behind the engine's back: it must forget the last test's gear
         // rings, which are no longer on them.

@@ -24,7 +24,7 @@ protected:
         print::InstallPrintMode();
         // No history is kept here.
         hooks::PartRecorded = [](const RunPart&) {};
-        hooks::Cleared = [](Color) {};
+        hooks::Cleared = [](Color, int) {};
         DrawState.PrintMode = false;
         DrawState.PrintScale = 0.0;
         DrawState.PageCenterX = 0;

@@ -41,6 +41,7 @@ protected:
 
     void SetUp() override
     {
+        PictureHistory().Kept().SetLimits({});
         errors.clear();
         notices.clear();
         platform::SetErrorBoxSink([this](const QString& title, const QString& text) {

@@ -78,6 +78,15 @@ protected:
         DrawState.ScriptFileName = QFile::encodeName(path).toStdString();
         Thread1->Resume();
     }
+    // A script begun in a worker that may have run scripts before: opened here by the worker's
+    // own hook, its first pass then the worker's first step.
+    static bool BeginScriptNow(const QString& path)
+    {
+        DrawState.ScriptFileName = QFile::encodeName(path).toStdString();
+        if (!hooks::OpenScript(DrawState.ScriptFileName)) return false;
+        Thread1->BeginScript();
+        return true;
+    }
     // Runs the script until the worker waits for Start.
     bool RunScriptFile(std::string_view bytes)
     {

@@ -43,6 +43,7 @@ public:
     void SetFont(const QFont& font);
 
     int PenWidth() const { return penWidth_; }
+    Color BrushColor() const { return brushColor_; }
 
     void FillRect(int left, int top, int right, int bottom);
     void MoveTo(int x, int y);

@@ -53,4 +53,14 @@ void StrokeList::Clear()
     points_.clear();
 }
 
+void StrokeList::TruncateTo(const Mark& mark)
+{
+    if (mark.runs > runs_.size() || mark.points > points_.size())
+        throw std::logic_error("a mark of another stroke list");
+    runs_.resize(mark.runs);
+    points_.resize(mark.points);
+    // A run that went on after the mark ends where the mark found it.
+    if (!runs_.empty()) runs_.back().end = static_cast<std::uint32_t>(mark.points);
+}
+
 }  // namespace platform

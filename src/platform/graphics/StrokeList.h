@@ -26,6 +26,15 @@ public:
     bool Add(Color color, int width, QPoint from, QPoint to, std::size_t maxBytes = kUnbounded);
     void Clear();
 
+    // Where the list stands; TruncateTo takes it back there, keeping its memory, when lines were
+    // added since. A mark of a longer list than this one is not this list's.
+    struct Mark {
+        std::size_t runs = 0;
+        std::size_t points = 0;
+    };
+    Mark Where() const { return {runs_.size(), points_.size()}; }
+    void TruncateTo(const Mark& mark);
+
     bool Empty() const { return runs_.empty(); }
     std::size_t SegmentCount() const { return points_.size() - runs_.size(); }
     // The memory the list holds, its spare capacity included; asked for at every segment added to
