@@ -10,6 +10,7 @@
 #include "engine/Hooks.h"
 #include "engine/RunParts.h"
 #include "engine/RunStepper.h"
+#include "engine/StepPoints.h"
 #include "numbers/NumberRules.h"
 #include "platform/graphics/Raster.h"
 #include "platform/threads/WindowThread.h"
@@ -233,6 +234,7 @@ bool DrawSegment()
     platform::AssertWindowThread();
     DrawSegmentLine(/*print=*/true);
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return false;
+    PassStepPoint(StepPoint::Refresh);
     HandleWaitingMessages();
     ComposeDisplay();
     DrawState.SegmentCount = 0;
