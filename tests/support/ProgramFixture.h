@@ -1,16 +1,23 @@
 #pragma once
 
 // The whole program as start-up builds it (main window, control window, About box, worker,
-// SetParameters), once per test process, with the error box recorded instead of shown.
+// SetParameters), once per test process, with the error box recorded instead of shown. Before
+// every test it is brought back to the state start-up leaves, so that a test finds the same
+// program whichever tests ran before it in the process; only the worker has run already, once,
+// so that a stop asked for before a test's first Start is cleared by it as by any later Start.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
 #include "EventLoop.h"
 #include "document/History.h"
 #include "engine/DrawState.h"
+#include "engine/FigureRecord.h"
+#include "engine/Pictures.h"
+#include "engine/RunStepper.h"
 #include "engine/Thread.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/ToolkitTranslations.h"
@@ -33,6 +40,9 @@ protected:
         InstallHistory();
         CreateWindows();
         MainForm->show();
+        Thread1->StopRequest = true;
+        Thread1->Resume();
+        ASSERT_TRUE(WaitSuspended());
     }
 
     void SetUp() override
@@ -42,12 +52,57 @@ protected:
             errors.push_back({title, text});
         });
         ASSERT_TRUE(WaitSuspended());
+        ResetProgram();
     }
     void TearDown() override
     {
         Thread1->StopRequest = true;
         WaitSuspended();
         platform::SetErrorBoxSink(nullptr);
+    }
+
+    // The controls as designed, DrawState as SetParameters fills it from them, a white picture
+    // with a new history, no print mode, no script, no stop request.
+    static void ResetProgram()
+    {
+        TSetForm1& form = *SetForm1;
+        // First what a reset may fail on: a gradation over no revolutions.
+        form.GradModeList->SetItemIndex(0);
+        DrawState.GradMode = 0;
+        form.AutoLimit->SetChecked(true);
+        form.PrintCB->SetChecked(false);
+        print::UsePrinter(nullptr);
+        form.ScrollBar1->SetPosition(5);
+        form.DrawFlag1->SetChecked(true);
+        form.Internal->SetChecked(true);
+        form.Hasu1->SetPosition(181);
+        form.Hasu2->SetPosition(60);
+        form.PenPos->SetPosition(50);
+        form.StartAngle1->SetPosition(0);
+        form.StartAngle2->SetPosition(0);
+        form.DrawRange->setEnabled(false);
+        form.Panel2->hide();
+        form.Edit4->SetText(QStringLiteral("1"));
+        form.Button1->setEnabled(false);
+        form.Button2->setEnabled(true);
+        DrawState.PenColor1 = kBlack;
+        DrawState.PenColor2 = kGreen;
+        DrawState.BackColor = kWhite;
+        DrawState.PrintMode = false;
+        DrawState.ScriptActive = false;
+        DrawState.ScriptFileName.clear();
+        DrawState.SegmentCount = 0;
+        ClearDrawing();
+        PictureHistory() = History();
+        TakeNextRunCut();
+        form.SetParameters();
+        // The first run after start-up begins at the picture's centre.
+        DrawState.PrevPenX = 0.0;
+        DrawState.PrevPenY = 0.0;
+        MainForm->setWindowTitle(QStringLiteral("ポルメリカ"));
+        Thread1->StopRequest = false;
+        // What the changes above posted is handled now, not in the test.
+        QCoreApplication::processEvents();
     }
 
     // The limit only ends a hang: a thread-sanitized build on a loaded machine takes over 20 s

@@ -47,7 +47,11 @@ public:
                                 DrawState.PenY, DrawState.TurnAngle, DrawState.CurrentColor,
                                 DrawingBitmap->Canvas().PenWidth(), Passed(StepPoint::Pause)});
         };
-        QObject::connect(&serve_, &QTimer::timeout, [this] { Serve(); });
+        // Served from a posted call, not from the timer itself, which Qt does not fire again while
+        // its handler runs: the loops of an action must serve and release too.
+        QObject::connect(&serve_, &QTimer::timeout, [this] {
+            QMetaObject::invokeMethod(&serve_, [this] { Serve(); }, Qt::QueuedConnection);
+        });
         serve_.start(1);
         WatchStepPoints([this](StepPoint point) { Pass(point); });
     }

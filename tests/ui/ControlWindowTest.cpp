@@ -249,7 +249,8 @@ TEST_F(ControlWindow, ClearWhileDrawingStopsWipesAndResets)
 
 TEST_F(ControlWindow, ClearBeforeTheFirstStartMakesTheFirstStartOneEmptyStep)
 {
-    SetForm1->ClearBtn->click();  // the worker has never run: the wait ends at once
+    CreateWorker();  // one that has never run; the one before stays suspended for good
+    SetForm1->ClearBtn->click();  // the wait ends at once
     EXPECT_TRUE(Thread1->StopRequest);
     ASSERT_TRUE(RunFigure());
     EXPECT_EQ(DrawState.TurnAngle, DrawState.StepSize);  // one step, nothing drawn
