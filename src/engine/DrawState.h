@@ -4,9 +4,10 @@
 //
 // The window thread owns it: every handler, every drawing and every step's hand-off reads and
 // writes it there. The worker computes a run on a copy of its own (RunStepper) and touches only
-// the three fields marked `Shared` below (relaxed atomics, each read and written whole), besides its
-// own stop request (TThread1::StopRequest). Every other field is plain, so ThreadSanitizer reports
-// any worker access to it; the routines that touch them assert the window thread in debug builds.
+// the three fields marked `Shared` below (relaxed atomics, each read and written whole), besides
+// its own stop request (TThread1::StopRequest). Every other field is plain, so ThreadSanitizer
+// reports any worker access to it; the routines that touch them assert the window thread in debug
+// builds.
 
 #include <cstdint>
 #include <string>

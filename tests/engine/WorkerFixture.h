@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        hooks::PrintSegment = [] {};
         platform::SetErrorBoxSink(nullptr);
+        EngineFixture::TearDown();
     }
 
     // The limit only ends a hang: a thread-sanitized build on a loaded machine takes over 20 s

@@ -33,8 +33,8 @@ Figure CurrentFigure()
 }
 
 struct Outcome {
-    Figure figure;    // the one Start draws
-    Figure newGears;  // the one the reset gives
+    Figure figure;             // the one Start draws
+    Figure newGears;           // the one the reset gives
     std::size_t atAction = 0;  // segments drawn when the first action ran
     Segments first;            // drawn by Start, whatever the actions did to the run
     double turnAfter = 0.0, stepAfter = 0.0;
@@ -123,32 +123,47 @@ using enum StepPoint;
 
 // At DrawSpeed 0 every step pauses 50 ms: those runs are a tenth of a revolution, ten segments.
 const Interleaving kRows[] = {
-    {"StopRightAfterStart", 30, nullptr, {{Resumed, 1, Stop}},
+    {"StopRightAfterStart",
+     30,
+     nullptr,
+     {{Resumed, 1, Stop}},
      [](const Outcome& o) {
          EXPECT_TRUE(o.first.empty());
          EXPECT_EQ(o.turnAfter, o.figure.step);  // the step at 0 records the start, and stops
          EXPECT_EQ(static_cast<int>(o.second.size()), o.figure.segments + 1);
      }},
-    {"ClearRightAfterStart", 30, nullptr, {{Resumed, 1, Clear}},
+    {"ClearRightAfterStart",
+     30,
+     nullptr,
+     {{Resumed, 1, Clear}},
      [](const Outcome& o) { ClearedAfter(o, 0); }},
     {"ResetAndStopInARefresh", 30, nullptr, {{Refresh, 2, NewGearsAndStop}}, AtTheNewStart},
-    {"ResetAndStopBeforeTheHandOff", 30, nullptr, {{BeforeHandOff, 20, NewGearsAndStop}},
+    {"ResetAndStopBeforeTheHandOff",
+     30,
+     nullptr,
+     {{BeforeHandOff, 20, NewGearsAndStop}},
      AtTheNewStart},
-    {"ResetAndStopAfterTheHandOff", 30, nullptr, {{AfterHandOff, 20, NewGearsAndStop}},
+    {"ResetAndStopAfterTheHandOff",
+     30,
+     nullptr,
+     {{AfterHandOff, 20, NewGearsAndStop}},
      AtTheNewStart},
-    {"ResetAndStopBetweenSteps", 30, nullptr, {{BetweenSteps, 20, NewGearsAndStop}},
-     AtTheNewStart},
-    {"ResetInTheLastSegmentsRefresh", 0, "0.1", {{Refresh, kLastSegment, NewGears}},
-     AtTheNewStart},
+    {"ResetAndStopBetweenSteps", 30, nullptr, {{BetweenSteps, 20, NewGearsAndStop}}, AtTheNewStart},
+    {"ResetInTheLastSegmentsRefresh", 0, "0.1", {{Refresh, kLastSegment, NewGears}}, AtTheNewStart},
     {"ResetInTheLastRefresh", 0, "0.1", {{Refresh, kLastRefresh, NewGears}}, AtTheNewStart},
-    {"ResetInARefreshRestartsTheRun", 30, nullptr, {{Refresh, 2, NewGears}},
+    {"ResetInARefreshRestartsTheRun",
+     30,
+     nullptr,
+     {{Refresh, 2, NewGears}},
      [](const Outcome& o) {
          // The new figure is drawn whole, from its start, and the run ends with it.
          ASSERT_GT(static_cast<int>(o.first.size()), o.newGears.segments + 1);
          EXPECT_TRUE(StartsAt(o.first[o.first.size() - o.newGears.segments - 1], o.newGears));
          EXPECT_EQ(o.turnAfter, 0.0);
      }},
-    {"ResetAtSpeedZeroBeginsWithinOnePause", 0, "0.1",
+    {"ResetAtSpeedZeroBeginsWithinOnePause",
+     0,
+     "0.1",
      {{Pause, 3, NewGears}, {Pause, 4, Stop}},
      [](const Outcome& o) {
          // Two segments, then the reset in the pause after them; the next pause follows the new
@@ -156,51 +171,91 @@ const Interleaving kRows[] = {
          ASSERT_EQ(o.first.size(), 3u);
          EXPECT_TRUE(StartsAt(o.first[2], o.newGears));
      }},
-    {"SpeedRaisedInThePauseBeforeTheLastStep", 0, "0.1", {{Pause, 10, Fastest}},
+    {"SpeedRaisedInThePauseBeforeTheLastStep",
+     0,
+     "0.1",
+     {{Pause, 10, Fastest}},
      [](const Outcome& o) {
          ASSERT_EQ(o.figure.segments, 10);
          WholeFigure(o);
          EXPECT_EQ(DifferingPixels(o.shown, o.after), 0) << "the finished figure shown whole";
      }},
-    {"SpeedSetToZeroInARefreshPausesAfterThatSegment", 30, nullptr,
+    {"SpeedSetToZeroInARefreshPausesAfterThatSegment",
+     30,
+     nullptr,
      {{Refresh, 1, Slowest}, {Pause, 1, Stop}},
      [](const Outcome& o) { EXPECT_EQ(o.first.size(), o.atAction); }},
-    {"StopInARefresh", 30, nullptr, {{Refresh, 1, Stop}},
+    {"StopInARefresh",
+     30,
+     nullptr,
+     {{Refresh, 1, Stop}},
      [](const Outcome& o) { StoppedAfter(o, 0); }},
-    {"StopBeforeTheHandOff", 30, nullptr, {{BeforeHandOff, 20, Stop}},
+    {"StopBeforeTheHandOff",
+     30,
+     nullptr,
+     {{BeforeHandOff, 20, Stop}},
      [](const Outcome& o) { StoppedAfter(o, 1); }},
-    {"StopAfterTheHandOff", 30, nullptr, {{AfterHandOff, 20, Stop}},
+    {"StopAfterTheHandOff",
+     30,
+     nullptr,
+     {{AfterHandOff, 20, Stop}},
      [](const Outcome& o) { StoppedAfter(o, 0); }},
-    {"StopBetweenSteps", 30, nullptr, {{BetweenSteps, 20, Stop}},
+    {"StopBetweenSteps",
+     30,
+     nullptr,
+     {{BetweenSteps, 20, Stop}},
      [](const Outcome& o) { StoppedAfter(o, 1); }},
-    {"StopInThePause", 0, "0.1", {{Pause, 3, Stop}},
-     [](const Outcome& o) { StoppedAfter(o, 0); }},
-    {"ClearInARefresh", 30, nullptr, {{Refresh, 1, Clear}},
+    {"StopInThePause", 0, "0.1", {{Pause, 3, Stop}}, [](const Outcome& o) { StoppedAfter(o, 0); }},
+    {"ClearInARefresh",
+     30,
+     nullptr,
+     {{Refresh, 1, Clear}},
      [](const Outcome& o) { ClearedAfter(o, 0); }},
-    {"ClearBetweenSteps", 30, nullptr, {{BetweenSteps, 20, Clear}},
+    {"ClearBetweenSteps",
+     30,
+     nullptr,
+     {{BetweenSteps, 20, Clear}},
      [](const Outcome& o) { ClearedAfter(o, 1); }},
-    {"ClearInThePause", 0, "0.1", {{Pause, 3, Clear}},
+    {"ClearInThePause",
+     0,
+     "0.1",
+     {{Pause, 3, Clear}},
      [](const Outcome& o) { ClearedAfter(o, 0); }},
-    {"StartWhileRunningChangesNothing", 30, nullptr,
-     {{BetweenSteps, 20, Start}, {Refresh, 1, Start}}, WholeFigure},
-    {"ColourBeforeTheHandOffFromTheNextSegment", 30, nullptr, {{BeforeHandOff, 20, Red}},
+    {"StartWhileRunningChangesNothing",
+     30,
+     nullptr,
+     {{BetweenSteps, 20, Start}, {Refresh, 1, Start}},
+     WholeFigure},
+    {"ColourBeforeTheHandOffFromTheNextSegment",
+     30,
+     nullptr,
+     {{BeforeHandOff, 20, Red}},
      [](const Outcome& o) {
          WholeFigure(o);
          EXPECT_EQ(o.first[o.atAction].color, kBlack);
          EXPECT_EQ(o.first[o.atAction + 1].color, kRed);
      }},
-    {"WidthInARefreshFromTheNextSegment", 30, nullptr, {{Refresh, 1, Wider}},
+    {"WidthInARefreshFromTheNextSegment",
+     30,
+     nullptr,
+     {{Refresh, 1, Wider}},
      [](const Outcome& o) {
          WholeFigure(o);
          EXPECT_EQ(o.first[o.atAction - 1].width, 1);
          EXPECT_EQ(o.first[o.atAction].width, 3);
      }},
-    {"UndoInARefreshTakesAwayTheRun", 30, nullptr, {{Refresh, 1, Undo}},
+    {"UndoInARefreshTakesAwayTheRun",
+     30,
+     nullptr,
+     {{Refresh, 1, Undo}},
      [](const Outcome& o) {
          EXPECT_EQ(o.first.size(), o.atAction);
          EXPECT_EQ(DifferingPixels(o.after, o.before), 0);
      }},
-    {"UndoBetweenStepsTakesAwayTheRun", 30, nullptr, {{BetweenSteps, 20, Undo}},
+    {"UndoBetweenStepsTakesAwayTheRun",
+     30,
+     nullptr,
+     {{BetweenSteps, 20, Undo}},
      [](const Outcome& o) {
          EXPECT_EQ(o.first.size(), o.atAction + 1);
          EXPECT_EQ(DifferingPixels(o.after, o.before), 0);
@@ -257,7 +312,8 @@ TEST_P(Interleavings, GiveWhatTheProgramPromises)
     ScriptFile history;
     ASSERT_TRUE(history.OpenBytes(CurrentHistoryScript(), "history"));
     RunScriptNow(history, ScriptTrust::Picture, /*print=*/false);
-    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), picture), 0) << "drawn again from its history";
+    EXPECT_EQ(DifferingPixels(DrawingBitmap->Image(), picture), 0)
+        << "drawn again from its history";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEveryPoint, Interleavings, ::testing::ValuesIn(kRows),

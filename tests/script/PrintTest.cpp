@@ -51,8 +51,9 @@ TEST_F(ScriptPrint, PrintWithPrintModeOffDoesNothing)
 TEST_F(ScriptPrint, PrintWaitsForThePageStillBeingSent)
 {
     recorder->sendSlowly = true;
-    ASSERT_TRUE(RunScriptFile("PRINTER=1\r\nSTART\r\nPRINT\r\nPENPOS=20\r\nSTART\r\nPRINT\r\n"
-                              "PENPOS=77\r\n"));
+    ASSERT_TRUE(
+        RunScriptFile("PRINTER=1\r\nSTART\r\nPRINT\r\nPENPOS=20\r\nSTART\r\nPRINT\r\n"
+                      "PENPOS=77\r\n"));
     ASSERT_EQ(recorder->printed.size(), 2u);
     EXPECT_NE(recorder->printed[0], recorder->printed[1]);
     EXPECT_EQ(SetForm1->PenPos->Position(), 77);

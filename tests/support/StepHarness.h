@@ -50,7 +50,8 @@ public:
         // Served from a posted call, not from the timer itself, which Qt does not fire again while
         // its handler runs: the loops of an action must serve and release too.
         QObject::connect(&serve_, &QTimer::timeout, [this] {
-            QMetaObject::invokeMethod(&serve_, [this] { Serve(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &serve_, [this] { Serve(); }, Qt::QueuedConnection);
         });
         serve_.start(1);
         WatchStepPoints([this](StepPoint point) { Pass(point); });
@@ -92,8 +93,10 @@ private:
         bool released = false;  // under the mutex: the worker that waits for it may go on
     };
 
-    static bool IsLastRefresh() { return DrawState.PrevPenX == DrawState.PenX &&
-                                         DrawState.PrevPenY == DrawState.PenY; }
+    static bool IsLastRefresh()
+    {
+        return DrawState.PrevPenX == DrawState.PenX && DrawState.PrevPenY == DrawState.PenY;
+    }
 
     bool RefreshChosen(const Placed& placed, int count) const
     {
