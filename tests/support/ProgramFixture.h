@@ -100,9 +100,19 @@ protected:
         DrawState.PrevPenX = 0.0;
         DrawState.PrevPenY = 0.0;
         MainForm->setWindowTitle(QStringLiteral("ポルメリカ"));
+        BackToDesignedSize(SetForm1, {270, 419});
+        BackToDesignedSize(MainForm, {428, 466});
         Thread1->StopRequest = false;
         // What the changes above posted is handled now, not in the test.
         QCoreApplication::processEvents();
+    }
+
+    // A window resized by a test, once its frame is known; until then start-up's own correction
+    // is still waiting to give it that size.
+    static void BackToDesignedSize(QWidget* window, QSize outer)
+    {
+        const QSize frame = window->frameGeometry().size() - window->size();
+        if (!frame.isNull()) window->resize(outer - frame);
     }
 
     // The limit only ends a hang: a thread-sanitized build on a loaded machine takes over 20 s

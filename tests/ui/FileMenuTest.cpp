@@ -21,13 +21,16 @@
 
 namespace {
 
+// The answers not given yet go with their test, so that none answers a later test's dialog.
+QObject* pendingAnswers = nullptr;
+
 // Answers the file dialog once it is open and `ready` says so: chooses the name, or cancels for
 // none. Checked from a timer that may fire anywhere, inside a segment's refresh too, so nothing
 // here waits.
 void AnswerFileDialog(
     const QString& path, const std::function<bool()>& ready = [] { return true; })
 {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(pendingAnswers);
     QObject::connect(poll, &QTimer::timeout, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !ready()) return;
@@ -49,6 +52,12 @@ protected:
     {
         ScriptFixture::SetUp();
         SetProgramFile(GEARPEN_PROGRAM);
+        pendingAnswers = new QObject;
+    }
+    void TearDown() override
+    {
+        delete std::exchange(pendingAnswers, nullptr);
+        ScriptFixture::TearDown();
     }
 
     // A script that a new program runs: it leaves the picture `name`.png beside itself.
