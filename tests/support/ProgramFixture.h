@@ -100,10 +100,15 @@ protected:
         DrawState.PrevPenX = 0.0;
         DrawState.PrevPenY = 0.0;
         MainForm->setWindowTitle(QStringLiteral("ポルメリカ"));
+        MainForm->Client->setMinimumSize(0, 0);
+        MainForm->Client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+        Thread1->StopRequest = false;
+        // What the changes above posted is handled now, not in the test; the layout's answer to
+        // the client's freed size comes before the windows' own size.
+        QCoreApplication::processEvents();
         BackToDesignedSize(SetForm1, {270, 419});
         BackToDesignedSize(MainForm, {428, 466});
-        Thread1->StopRequest = false;
-        // What the changes above posted is handled now, not in the test.
         QCoreApplication::processEvents();
     }
 
