@@ -40,7 +40,10 @@ void AnswerFileDialog(
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
+        // The folder first: a dialog of a process that has shown others may otherwise take the
+        // name in the folder it opened in.
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->selectFile(QFileInfo(path).fileName());
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
     });
     poll->start(5);
