@@ -18,6 +18,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/DrawState.h"

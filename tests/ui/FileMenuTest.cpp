@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 #include "document/FigureFiles.h"
 #include "document/SettingsScript.h"
