@@ -34,14 +34,10 @@ public:
             opened = {dialog->directory().absolutePath(),
                       selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName()};
             if (file.isEmpty()) return dialog->reject();
-            if (QFileInfo(file).isDir()) {
+            if (QFileInfo(file).isDir())
                 dialog->setDirectory(file);
-            } else {
-                // The folder first: a dialog of a process that has shown others may otherwise
-                // take the name in the folder it opened in.
-                dialog->setDirectory(QFileInfo(file).absolutePath());
-                dialog->selectFile(QFileInfo(file).fileName());
-            }
+            else
+                dialog->selectFile(file);
             static_cast<QDialog*>(dialog)->accept();
         });
         poll_.start(5);
