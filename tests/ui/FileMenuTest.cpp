@@ -41,10 +41,7 @@ void AnswerFileDialog(
             dialog->reject();
             return;
         }
-        // The folder first: a dialog of a process that has shown others may otherwise take the
-        // name in the folder it opened in.
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        dialog->selectFile(QFileInfo(path).fileName());
+        dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
     });
     poll->start(5);
