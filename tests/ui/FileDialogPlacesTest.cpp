@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "support/FileDialogAnswer.h"
 #include "support/ProgramFixture.h"
 #include "ui/FileDialogs.h"
 
@@ -37,7 +38,7 @@ public:
             if (QFileInfo(file).isDir())
                 dialog->setDirectory(file);
             else
-                dialog->selectFile(file);
+                TypeFileName(dialog, file);
             static_cast<QDialog*>(dialog)->accept();
         });
         poll_.start(5);

@@ -15,6 +15,7 @@
 
 #include "document/FigureFiles.h"
 #include "document/SettingsScript.h"
+#include "support/FileDialogAnswer.h"
 #include "support/InsideARefresh.h"
 #include "support/Processes.h"
 #include "support/ScriptFixture.h"
@@ -41,7 +42,7 @@ void AnswerFileDialog(
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
+        TypeFileName(dialog, path);
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
     });
     poll->start(5);
