@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 
 .PHONY: run test program build package deps deps-run deps-package
-.PHONY: asan-test tsan-test bench fuzz screenshots clean
+.PHONY: asan-test tsan-test whole-test bench fuzz screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -33,17 +33,25 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS) -LE whole
 
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS) -LE whole
 
 tsan-test: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ctest --preset tsan -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --preset tsan -j $(JOBS) -LE whole
+
+# Every test binary run whole, shuffled and repeated, in the builds already made by the targets
+# above (PRESETS="default asan tsan").
+PRESETS ?= default
+whole-test:
+	for preset in $(PRESETS); do \
+	    QT_QPA_PLATFORM=offscreen ctest --preset $$preset -j $(JOBS) -L whole || exit 1; \
+	done
 
 bench: build
 	QT_QPA_PLATFORM=offscreen ./build/default/bench/gearpen-bench

@@ -4,9 +4,10 @@
 //
 // The window thread owns it: every handler, every drawing and every step's hand-off reads and
 // writes it there. The worker computes a run on a copy of its own (RunStepper) and touches only
-// the two fields marked `Shared` below (relaxed atomics, each read and written whole), besides its
-// own stop request (TThread1::StopRequest). Every other field is plain, so ThreadSanitizer reports
-// any worker access to it; the routines that touch them assert the window thread in debug builds.
+// the three fields marked `Shared` below (relaxed atomics, each read and written whole), besides
+// its own stop request (TThread1::StopRequest). Every other field is plain, so ThreadSanitizer
+// reports any worker access to it; the routines that touch them assert the window thread in debug
+// builds.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,9 @@
 #include "platform/graphics/Color.h"
 
 struct TDrawState {
-    std::int32_t DrawSpeed = 0;
+    // Read by the worker after each step's segment, for the 50 ms pause at 0: a speed set to 0 in
+    // a refresh pauses after that very segment, and one set back pauses no more.
+    Shared<std::int32_t> DrawSpeed;
     bool ShowGears = false;
     std::int32_t FixedTeeth = 0;
     std::int32_t MovingTeeth = 0;

@@ -65,8 +65,7 @@ RunInputs InputsOfDrawState()
     platform::AssertWindowThread();
     return {DrawState.FixedTeeth,     DrawState.MovingTeeth,   DrawState.PenDistance,
             DrawState.GearStartAngle, DrawState.PenStartAngle, DrawState.GradMode,
-            DrawState.PenColor1,      DrawState.PenColor2,     DrawState.DrawLimit,
-            DrawState.DrawSpeed};
+            DrawState.PenColor1,      DrawState.PenColor2,     DrawState.DrawLimit};
 }
 
 CurvePoint CurveAt(const RunInputs& in, double turn)

@@ -18,8 +18,9 @@ double ComputeStepSize();
 void UpdatePositions();
 Color BlendColor(Color c1, Color c2, double t);
 
-// The settings a run's steps read: the worker takes a copy of them at defined moments, so that
-// what it draws does not depend on when a handler happened to run.
+// The settings that decide what a run's steps draw: the worker takes a copy of them at defined
+// moments, so that what it draws does not depend on when a handler happened to run. How the run is
+// shown (DrawSpeed) is not among them: it is read where it is used.
 struct RunInputs {
     std::int32_t fixedTeeth = 0;
     std::int32_t movingTeeth = 0;
@@ -30,7 +31,6 @@ struct RunInputs {
     Color penColor1 = 0;
     Color penColor2 = 0;
     double drawLimit = 0.0;
-    std::int32_t drawSpeed = 0;
 
     bool operator==(const RunInputs&) const = default;
 };

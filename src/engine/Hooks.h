@@ -83,6 +83,17 @@ public:
         Check();
         return call_;
     }
+    // The same for a test that may find it not installed yet.
+    struct Saved {
+        std::function<R(Args...)> call;
+        bool installed;
+    };
+    Saved Save() const { return {call_, installed_}; }
+    void Restore(const Saved& saved)
+    {
+        call_ = saved.call;
+        installed_ = saved.installed;
+    }
 
 private:
     void Check() const

@@ -10,6 +10,7 @@
 #include "engine/Hooks.h"
 #include "engine/RunParts.h"
 #include "engine/RunStepper.h"
+#include "engine/StepPoints.h"
 #include "numbers/NumberRules.h"
 #include "platform/graphics/Raster.h"
 #include "platform/threads/WindowThread.h"
@@ -267,6 +268,7 @@ bool DrawSegment(bool print)
     platform::AssertWindowThread();
     DrawSegmentLine(print);
     if (DrawState.SegmentCount < DrawState.DrawSpeed) return false;
+    PassStepPoint(StepPoint::Refresh);
     HandleWaitingMessages();
     ComposeDisplay();
     DrawState.SegmentCount = 0;

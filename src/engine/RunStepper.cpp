@@ -48,6 +48,7 @@ void RunStepper::Start(std::optional<std::int64_t> cutAfter)
     pointKnown_ = false;
     finished_ = false;
     stale_ = false;
+    restarted_ = false;
     drawn_ = 0;
     cutAfter_ = cutAfter;
     runparts::Begin(state);
@@ -55,6 +56,7 @@ void RunStepper::Start(std::optional<std::int64_t> cutAfter)
 
 void RunStepper::Step()
 {
+    restarted_ = latchedRestart_;
     if (latchedRestart_) {
         turn_ = 0.0;
         step_ = latchedStep_;
@@ -82,7 +84,6 @@ void RunStepper::Step()
         prevY_ = point_.penY;
     }
     if (finished_) {
-        if (refreshed) DrawState.SegmentCount = static_cast<std::int32_t>(inputs_.drawSpeed);
         handOver_(finish_);
         turn_ = 0.0;
     } else {
@@ -93,8 +94,9 @@ void RunStepper::Step()
 void RunStepper::Stop()
 {
     platform::AssertWindowThread();
-    // A reset since the last latch has put its own angle, step and positions into DrawState.
-    if (!restartRequested) {
+    // A reset has put its own angle, step and positions into DrawState: since the last latch, or
+    // before it, the latch then waiting for the next step to begin the new run.
+    if (!restartRequested && !latchedRestart_) {
         DrawState.TurnAngle = turn_;
         if (pointKnown_) PublishPositions(point_);
         DrawState.CurrentColor = color_;
@@ -148,8 +150,16 @@ void RunStepper::Segment()
 void RunStepper::FinishRun()
 {
     platform::AssertWindowThread();
-    if (stale_) return;
+    // A reset before or during the last segment has replaced the run: its state stays in
+    // DrawState for the next Start, and the reset has shown the picture.
+    const bool refreshed = drawing_ == Drawing::Refreshed;
+    if (stale_ || restartRequested) {
+        if (refreshed) DrawState.SegmentCount = 0;
+        return;
+    }
     Publish();
+    // Whatever the speed is now, this refresh shows the finished figure.
+    if (refreshed) DrawState.SegmentCount = static_cast<std::int32_t>(DrawState.DrawSpeed);
     Draw();
 }
 
@@ -168,10 +178,7 @@ void RunStepper::Latch(bool eventsHandled)
         runparts::Begin(restart);
         return;
     }
-    // The speed changes how a run is shown, not what it draws.
-    RunInputs drawn = latchedInputs_;
-    drawn.drawSpeed = inputs_.drawSpeed;
-    if (drawn != inputs_) runparts::Begin(StateAfterStep());
+    if (latchedInputs_ != inputs_) runparts::Begin(StateAfterStep());
 }
 
 PartStart RunStepper::StateBeforeStep() const { return {unclamped_, step_, prevX_, prevY_}; }

@@ -9,7 +9,11 @@
 // the end of every segment it draws (the latch), where a setting changed since takes effect from
 // the next step, and a reset restarts the run at the next step; the segment in flight when a
 // reset comes is not drawn. So what a run draws does not depend on when a handler happened to run,
-// and the picture's history (RunParts) can say exactly where each change took effect.
+// and the picture's history (RunParts) can say exactly where each change took effect. A run
+// stopped with a reset waiting for its step leaves DrawState at the new figure's start.
+//
+// How a run is shown is not latched: the refreshes, the DrawSpeed 0 pause and the last refresh
+// read DrawSpeed where they happen.
 
 #include <cstdint>
 #include <functional>
@@ -35,8 +39,9 @@ public:
     // After a step: it reached DrawLimit, or drew the segments it was given.
     bool Finished() const { return finished_; }
     bool Cut() const { return cutAfter_ && drawn_ >= *cutAfter_; }
-    // The pause a step of DrawSpeed 0 makes, in the settings the step used.
-    bool Slow() const { return inputs_.drawSpeed == 0; }
+    // After a step: a reset made it, either drawing nothing of the run it replaced or beginning
+    // the new run at TurnAngle 0.
+    bool Restarting() const { return restarted_ || stale_; }
     // Window thread, the run not stepping: the run's state into DrawState; the part ends.
     void Stop();
 
@@ -68,6 +73,7 @@ private:
     bool pointKnown_ = false;
     bool finished_ = false;
     bool stale_ = false;
+    bool restarted_ = false;
     std::int64_t drawn_ = 0;
     std::optional<std::int64_t> cutAfter_;
 

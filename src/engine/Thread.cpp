@@ -7,6 +7,7 @@
 
 #include "engine/DrawState.h"
 #include "engine/Hooks.h"
+#include "engine/StepPoints.h"
 #include "platform/threads/HandOff.h"
 #include "platform/widgets/ErrorBox.h"
 
@@ -32,14 +33,27 @@ void AfterWorkerStops(std::function<void()> then)
 }
 
 TThread1::TThread1()
-    : Stepper([](const std::function<void()>& routine) { RunOnWindowThread(routine); },
-              RunStepper::Drawing::Refreshed),
+    : Stepper(
+          [](const std::function<void()>& routine) {
+              PassStepPoint(StepPoint::BeforeHandOff);
+              RunOnWindowThread(routine);
+              PassStepPoint(StepPoint::AfterHandOff);
+          },
+          RunStepper::Drawing::Refreshed),
       scriptPass_([this] { ScriptPass(); }),
       stop_([this] { Stepper.Stop(); })
 {
 }
 
-void TThread1::Resuming() { Stepper.Start(); }
+void TThread1::Resuming()
+{
+    // Cleared here, before the worker wakes: a stop asked for from now on, even before the worker
+    // has run, ends its first step. One asked for while it was suspended has no effect. The first
+    // start keeps a stop asked for before it, so that run makes one step and suspends again.
+    if (started_) StopRequest = false;
+    started_ = true;
+    Stepper.Start();
+}
 
 void TThread1::BeginScript()
 {
@@ -50,6 +64,7 @@ void TThread1::BeginScript()
 
 void TThread1::Execute()
 {
+    PassStepPoint(StepPoint::Resumed);
     try {
         OpenScript();
     } catch (const std::exception& error) {
@@ -82,10 +97,23 @@ void TThread1::ScriptPass()
 
 void TThread1::Step()
 {
+    PassStepPoint(StepPoint::BetweenSteps);
     if (passFirst_.exchange(false)) RunOnWindowThread(scriptPass_);
     Stepper.Step();
-    if (Stepper.Slow()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The speed as it is after the step's segment: set to 0 in its refresh, it pauses already.
+    // The steps a reset makes (the replaced segment, the new run's first step) cost no time, so a
+    // new figure begins within one pause of the change.
+    if (DrawState.DrawSpeed == 0 && !Stepper.Restarting()) {
+        PassStepPoint(StepPoint::Pause);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     EndOfStep();
+}
+
+void TThread1::WaitForStart()
+{
+    SuspendSelf();
+    PassStepPoint(StepPoint::Resumed);
 }
 
 void TThread1::EndOfStep()
@@ -100,8 +128,7 @@ void TThread1::EndOfStep()
         return;
     }
     RunOnWindowThread(stop_);
-    SuspendSelf();
-    StopRequest = false;
+    WaitForStart();
 }
 
 // Nothing in the worker handles a failure: report it like a handler's, end the script and wait
@@ -121,6 +148,5 @@ void TThread1::Recover(const std::exception& error)
             // The script is over either way; its file handle is already released.
         }
     }
-    SuspendSelf();
-    StopRequest = false;
+    WaitForStart();
 }

@@ -24,14 +24,16 @@ public:
 
 protected:
     void Execute() override;
-    // Window thread, the worker still suspended: the run goes on with the settings and the
-    // state DrawState has now.
+    // Window thread, the worker still suspended: the stop request is cleared, and the run goes
+    // on with the settings and the state DrawState has now.
     void Resuming() override;
 
 private:
     void OpenScript();
     void Step();
     void EndOfStep();
+    // Suspends until the next Start.
+    void WaitForStart();
     void Recover(const std::exception& error);
     // Window thread: the run so far into DrawState, then the script's next pass, then the run
     // it starts.
@@ -40,6 +42,8 @@ private:
     RunStepper Stepper;
     // Set by BeginScript, taken by the worker's next step.
     std::atomic<bool> passFirst_{false};
+    // Window thread (Resuming): Execute has begun.
+    bool started_ = false;
     const std::function<void()> scriptPass_;
     const std::function<void()> stop_;
 };

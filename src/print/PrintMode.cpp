@@ -79,6 +79,14 @@ void PrintPage()
     Tell(report, kSendingNotice);
 }
 
+void PrintPageAfterSending()
+{
+    platform::AssertWindowThread();
+    // A script cannot press the button again later: it waits, as the user would.
+    if (DrawState.PrintMode) CurrentPrinter().FinishSending(kScriptPrintWait);
+    PrintPage();
+}
+
 void PrintSegment()
 {
     platform::AssertWindowThread();

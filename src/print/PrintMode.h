@@ -4,6 +4,7 @@
 // page as well, one picture pixel to one point, centred on the printable area. Print mode is on
 // exactly while a document is open. Everything here runs on the window thread.
 
+#include <chrono>
 #include <memory>
 
 #include "platform/printer/Printer.h"
@@ -30,6 +31,10 @@ void PrintModeOff();
 // print mode is off. When printing fails, the page stays open and print mode on. A page that is
 // still being sent, or cut at its bound, is said so in the error box once the drawing is free.
 void PrintPage();
+// The script's PRINT: PrintPage once the page before has been sent, waited for up to
+// kScriptPrintWait; a page still being sent then is refused as the print button's is.
+void PrintPageAfterSending();
+inline constexpr std::chrono::seconds kScriptPrintWait{120};
 // The printer half of DrawSegment: the segment from the previous to the current pen position.
 void PrintSegment();
 // The printer set-up dialog; PrinterError when no printer is installed.

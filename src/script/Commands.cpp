@@ -89,8 +89,8 @@ constexpr Command<NoValue> kPlainCommands[] = {
          ClearAndShow();
          ComposeDisplay();
      }},
-    // Nothing while print mode is off.
-    {"PRINT", [](const NoValue&) { print::PrintPage(); }, /*drawing=*/false},
+    // Nothing while print mode is off; a page still being sent is waited for.
+    {"PRINT", [](const NoValue&) { print::PrintPageAfterSending(); }, /*drawing=*/false},
 };
 
 constexpr Command<CommandValue> kValueCommands[] = {

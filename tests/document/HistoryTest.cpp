@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(History, ScriptPicture, ::testing::ValuesIn(kScripts),
 
 TEST_F(PictureHistory, TheRosetteExampleDrawnAgain)
 {
-    StartScript(EXAMPLES_DIR "/rosette.txt");
+    StartScript(std::string(EXAMPLES_DIR "/rosette.txt"));
     ASSERT_TRUE(WaitSuspended(30000));
     ExpectReplayedExactly();
 }

@@ -2,12 +2,12 @@
 // pdftoppm) and compared with the picture on the screen: the same colours, and every segment's
 // pixels within one pixel.
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "document/FigureFiles.h"
 #include "document/HistoryScript.h"
 #include "engine/FigureRecord.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -65,12 +65,9 @@ bool HasColour(const QImage& image, QRgb colour)
     return false;
 }
 
-QImage Rendered(const QString& program, const QStringList& arguments, const QString& png)
+QImage Rendered(const std::string& program, const QStringList& arguments, const QString& png)
 {
-    QProcess renderer;
-    renderer.setProcessChannelMode(QProcess::ForwardedChannels);
-    renderer.start(program, arguments);
-    if (!renderer.waitForFinished(30000) || renderer.exitCode() != 0) return {};
+    if (!ToolOutput(program, arguments)) return {};
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -133,10 +130,9 @@ TEST_F(VectorExport, PdfCarriesTheHistoryInItsMetadata)
     DrawFigure();
     const QString pdf = dir.filePath("figure.pdf");
     ExportVectors(pdf);
-    QProcess info;
-    info.start("pdfinfo", {"-meta", pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QByteArray xmp = info.readAllStandardOutput();
+    const std::optional<QByteArray> info = ToolOutput("pdfinfo", {"-meta", pdf});
+    ASSERT_TRUE(info);
+    const QByteArray& xmp = *info;
     EXPECT_TRUE(xmp.contains("<gearpen:history"));
     EXPECT_TRUE(xmp.contains("MSG=vector text&#13;"));
     EXPECT_TRUE(xmp.contains("ポルメリカ"));
@@ -147,10 +143,9 @@ TEST_F(VectorExport, PdfRenderedIndependentlyIsThePicture)
     DrawFigure();
     const QString pdf = dir.filePath("figure.pdf");
     ExportVectors(pdf);
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    EXPECT_TRUE(text.readAllStandardOutput().contains("vector text"));
+    const std::optional<QByteArray> text = ToolOutput("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains("vector text"));
     ExpectSameFigure(Rendered("pdftoppm",
                               {"-r", "72", "-png", "-singlefile", pdf, dir.filePath("pdf")},
                               dir.filePath("pdf.png")));

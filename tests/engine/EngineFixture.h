@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "engine/DrawState.h"
@@ -34,6 +35,10 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        saved_ = {hooks::AutoLimitChecked.Save(), hooks::SetDrawRangeText.Save(),
+                  hooks::ClientSize.Save(),       hooks::PresentOnClient.Save(),
+                  hooks::PartRecorded.Save(),     hooks::Cleared.Save(),
+                  hooks::PrintSegment.Save()};
         if (!DisplayBitmap) CreatePictures();
         DrawingBitmap->Image().fill(Qt::white);
         DisplayBitmap->Image().fill(Qt::white);
@@ -81,8 +86,27 @@ protected:
         presented.clear();
     }
 
+    // The hooks as the test found them: a program made by a test before, or none.
+    void TearDown() override
+    {
+        hooks::AutoLimitChecked.Restore(std::get<0>(saved_));
+        hooks::SetDrawRangeText.Restore(std::get<1>(saved_));
+        hooks::ClientSize.Restore(std::get<2>(saved_));
+        hooks::PresentOnClient.Restore(std::get<3>(saved_));
+        hooks::PartRecorded.Restore(std::get<4>(saved_));
+        hooks::Cleared.Restore(std::get<5>(saved_));
+        hooks::PrintSegment.Restore(std::get<6>(saved_));
+    }
+
     bool autoLimit = true;
     std::string drawRangeText;
     QSize client{600, 600};
     std::vector<Presentation> presented;
+
+private:
+    std::tuple<decltype(hooks::AutoLimitChecked.Save()), decltype(hooks::SetDrawRangeText.Save()),
+               decltype(hooks::ClientSize.Save()), decltype(hooks::PresentOnClient.Save()),
+               decltype(hooks::PartRecorded.Save()), decltype(hooks::Cleared.Save()),
+               decltype(hooks::PrintSegment.Save())>
+        saved_;
 };

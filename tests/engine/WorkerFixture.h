@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        freshWorker = !Thread1;
         if (!Thread1) CreateWorker();
         ASSERT_TRUE(WaitSuspended());
         Thread1->StopRequest = false;
@@ -38,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        hooks::PrintSegment = [] {};
         platform::SetErrorBoxSink(nullptr);
+        EngineFixture::TearDown();
     }
 
     // The limit only ends a hang: a thread-sanitized build on a loaded machine takes over 20 s
@@ -65,7 +64,6 @@ protected:
         return n + 1;  // the last step is clamped to the limit
     }
 
-    bool freshWorker = false;
     std::vector<DrawnSegment> segments;
     std::function<void()> onSegment;
     std::vector<QString> errors;

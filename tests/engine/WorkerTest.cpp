@@ -90,7 +90,8 @@ TEST_F(Worker, StopThenStartContinuesJoinedToTheLastSegment)
 
 TEST_F(Worker, StopBeforeTheFirstStartMakesOneEmptyStep)
 {
-    if (!freshWorker) GTEST_SKIP() << "needs a worker that has never run: run this test alone";
+    // A worker that has never run; the one before stays suspended for good.
+    CreateWorker();
     Thread1->StopRequest = true;
     RunToSuspension();
     EXPECT_TRUE(segments.empty());

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/EventLoop.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -38,12 +38,9 @@ TEST(CommandLine, FirstArgumentInQuotesIsTheScript)
     const QString script = Write(dir, "two words.txt", "SLEEP=1500\r\nEXIT\r\n");
     const QString second = Write(dir, "second.txt", "SLEEP=60000\r\n");
 
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start("/bin/sh",
-                  {"-c", QString("exec '%1' \"%2\" \"%3\"").arg(GEARPEN_PROGRAM, script, second)});
-    ASSERT_TRUE(program.waitForStarted());
-    const qint64 pid = program.processId();
+    const pid_t pid = Spawn(
+        "/bin/sh", {"-c", QString("exec '%1' \"%2\" \"%3\"").arg(GEARPEN_PROGRAM, script, second)});
+    ASSERT_GT(pid, 0);
 
     bool secondOpened = false;
     // What was seen counts: checked once more after the wait, the pause may already be over.
@@ -61,10 +58,10 @@ TEST(CommandLine, FirstArgumentInQuotesIsTheScript)
     EXPECT_TRUE(watch(true));   // opened without any user action
     EXPECT_TRUE(watch(false));  // closed by EXIT
     EXPECT_FALSE(secondOpened);
-    EXPECT_EQ(program.state(), QProcess::Running);  // the program waits for the user
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);  // the program waits for the user
 
-    program.kill();
-    program.waitForFinished();
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 }  // namespace

@@ -46,6 +46,22 @@ TEST_F(ScriptPrint, PrintWithPrintModeOffDoesNothing)
     EXPECT_EQ(SetForm1->PenPos->Position(), 77);
 }
 
+// The print system takes each page and is still sending it when the next PRINT comes: the script
+// waits for it, prints the next page and goes on; each page is said to be on its way.
+TEST_F(ScriptPrint, PrintWaitsForThePageStillBeingSent)
+{
+    recorder->sendSlowly = true;
+    ASSERT_TRUE(
+        RunScriptFile("PRINTER=1\r\nSTART\r\nPRINT\r\nPENPOS=20\r\nSTART\r\nPRINT\r\n"
+                      "PENPOS=77\r\n"));
+    ASSERT_EQ(recorder->printed.size(), 2u);
+    EXPECT_NE(recorder->printed[0], recorder->printed[1]);
+    EXPECT_EQ(SetForm1->PenPos->Position(), 77);
+    const QString sending = platform::ErrorBoxText(QString::fromUtf8(print::kSendingNotice));
+    ASSERT_EQ(errors.size(), 2u);
+    for (const RecordedError& error : errors) EXPECT_EQ(error.text, sending);
+}
+
 struct PrinterFailure {
     const char* name;
     std::string_view bytes;

@@ -134,9 +134,7 @@ TEST_F(SaveCommand, WorksInAFolderWhoseNameIsNotUtf8)
     const std::string script = folder + "/script.txt";
     std::ofstream(script, std::ios::binary)
         << "N1=90\r\nSTART\r\nSAVE=x.png\r\nSAVE=\x90\x7d.bmp\r\n";
-    DrawState.ScriptActive = true;
-    DrawState.ScriptFileName = script;
-    Thread1->Resume();
+    StartScript(script);
     ASSERT_TRUE(WaitSuspended());
     EXPECT_TRUE(errors.empty());
     for (const std::string name : {"x.png", "\xe5\x9b\xb3.bmp"})
@@ -154,9 +152,7 @@ TEST_F(SaveCommand, PngSavedInAFolderWhoseNameIsNotUtf8DrawsItsFigureAgain)
     ASSERT_TRUE(embedded);
     EXPECT_NE(embedded->find("N2=27\r\n"), std::string::npos);
     SetForm1->Hasu2->SetPosition(70);
-    DrawState.ScriptActive = true;
-    DrawState.ScriptFileName = png;
-    Thread1->Resume();
+    StartScript(png);
     ASSERT_TRUE(WaitSuspended());
     EXPECT_EQ(SetForm1->Hasu2->Position(), 27);
 }

@@ -1,18 +1,16 @@
 #pragma once
 
-// Choosing a file in Qt's own file dialog from a test. The dialog loads folders in a thread of its
-// own, and on a busy machine a name chosen before that is done may not take (the dialog then
-// answers with the name it suggested): choose it, and accept only once the dialog holds it.
+// Puts a file into Qt's own file dialog as the user types it into the name box. QFileDialog's
+// selectFile leaves the box as it is while the box has the focus, which it may or may not have
+// by then: the dialog would then accept the name it offered.
 
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QString>
+#include <QLineEdit>
 
-// True once `dialog` holds `path`; a caller that polls tries again at its next poll.
-inline bool ChooseInFileDialog(QFileDialog* dialog, const QString& path)
+inline void TypeFileName(QFileDialog* dialog, const QString& file)
 {
-    dialog->selectFile(path);
-    const QStringList selected = dialog->selectedFiles();
-    return selected.size() == 1 &&
-           QFileInfo(selected.first()).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file);
+    else
+        dialog->selectFile(file);
 }

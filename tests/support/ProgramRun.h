@@ -1,26 +1,33 @@
 #pragma once
 
-// The built program as a process of its own, started with an argument list (no shell) and ended
-// once it has written the file a test waits for. Started with posix_spawn rather than fork: the
+// The built program, or a tool, as a process of its own, started with an argument list (no shell);
+// the program is ended once it has written the file a test waits for. Started with posix_spawn
+// rather than fork (which QProcess uses): the
 // test's own worker and Qt's threads are running, and after a fork the thread sanitizer would
 // allow no new thread in this process.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QImage>
 #include <QStringList>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EventLoop.h"
 
-inline bool RunProgramUntil(const QStringList& arguments, const QString& file,
-                            const QString& workingDirectory = {})
+// Starts the program (found on PATH when it names no folder) with the arguments, in the folder
+// when one is given, its output to `output` when that is a descriptor; -1 when it cannot start.
+inline pid_t Spawn(const std::string& program, const QStringList& arguments,
+                   const QString& workingDirectory = {}, int output = -1)
 {
-    std::vector<std::string> strings{GEARPEN_PROGRAM};
+    std::vector<std::string> strings{program};
     for (const QString& argument : arguments) strings.push_back(argument.toStdString());
     std::vector<char*> argv;
     argv.reserve(strings.size() + 1);
@@ -30,10 +37,43 @@ inline bool RunProgramUntil(const QStringList& arguments, const QString& file,
     posix_spawn_file_actions_init(&actions);
     const QByteArray folder = QFile::encodeName(workingDirectory);
     if (!folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     pid_t pid = -1;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return false;
+    return started == 0 ? pid : -1;
+}
+
+// Runs a tool to its end and gives what it wrote, or nothing when it could not start, did not end
+// within `timeoutMs` or failed.
+inline std::optional<QByteArray> ToolOutput(const std::string& tool, const QStringList& arguments,
+                                            int timeoutMs = 30000)
+{
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t pid = Spawn(tool, arguments, {}, pipe[1]);
+    ::close(pipe[1]);
+    QByteArray output;
+    char buffer[4096];
+    pollfd readable{pipe[0], POLLIN, 0};
+    ssize_t got = 0;
+    while (pid > 0 && ::poll(&readable, 1, timeoutMs) > 0 &&
+           (got = ::read(pipe[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, got);
+    ::close(pipe[0]);
+    if (pid <= 0) return std::nullopt;
+    if (got != 0) ::kill(pid, SIGKILL);  // it did not end in time
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (got != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return output;
+}
+
+inline bool RunProgramUntil(const QStringList& arguments, const QString& file,
+                            const QString& workingDirectory = {})
+{
+    const pid_t pid = Spawn(GEARPEN_PROGRAM, arguments, workingDirectory);
+    if (pid < 0) return false;
     bool running = true;
     const bool written = RunEventsUntil(
         [&] {

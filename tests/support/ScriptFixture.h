@@ -30,22 +30,27 @@ class ScriptFixture : public ProgramFixture {
 protected:
     static void SetUpTestSuite()
     {
-        if (MainForm) return;
-        InstallScript();
+        // Once per process, whether the windows were made by a test without scripts or not.
+        static bool installed = false;
+        if (!installed) {
+            installed = true;
+            InstallScript();
+            clock.start();
+            const auto run = hooks::RunScript.Installed();
+            hooks::RunScript = [run] {
+                passes.push_back({DrawingBitmap->Image().copy(), {}, clock.elapsed(), 0});
+                run();
+                passes.back().after = DrawingBitmap->Image().copy();
+                passes.back().endMs = clock.elapsed();
+            };
+        }
         ProgramFixture::SetUpTestSuite();
-        clock.start();
-        const auto run = hooks::RunScript.Installed();
-        hooks::RunScript = [run] {
-            passes.push_back({DrawingBitmap->Image().copy(), {}, clock.elapsed(), 0});
-            run();
-            passes.back().after = DrawingBitmap->Image().copy();
-            passes.back().endMs = clock.elapsed();
-        };
     }
 
     void SetUp() override
     {
         ProgramFixture::SetUp();
+        passes.clear();
         ASSERT_TRUE(dir.isValid());
         // A small figure, so that runs the test does not look at are quick.
         SetForm1->Hasu1->SetPosition(120);
@@ -71,12 +76,18 @@ protected:
         return recorder;
     }
 
-    // What start-up does with a command-line argument.
+    // What start-up does with a command-line argument, with a worker that has never run, as
+    // start-up's: the first Resume opens the script. The worker before stays suspended for good.
+    static void StartScript(const std::string& path)
+    {
+        CreateWorker();
+        DrawState.ScriptActive = true;
+        DrawState.ScriptFileName = path;
+        Thread1->Resume();
+    }
     static void StartScript(const QString& path)
     {
-        DrawState.ScriptActive = true;
-        DrawState.ScriptFileName = QFile::encodeName(path).toStdString();
-        Thread1->Resume();
+        StartScript(QFile::encodeName(path).toStdString());
     }
     // A script begun in a worker that may have run scripts before: opened here by the worker's
     // own hook, its first pass then the worker's first step.

@@ -38,13 +38,15 @@ void AnswerColorDialog(const QColor& color)
     });
 }
 
+// A reset presents what it changed; the paint that the present may cause on a window already
+// on screen presents again, with nothing left to change, and is not counted.
 int ResetsDuring(const std::function<void()>& action)
 {
     int presented = 0;
     const auto present = hooks::PresentOnClient.Installed();
     hooks::PresentOnClient = [&](int x, int y, const QImage& picture,
                                  const platform::Damage& changed) {
-        ++presented;
+        if (!changed.IsEmpty()) ++presented;
         present(x, y, picture, changed);
     };
     action();
@@ -249,7 +251,8 @@ TEST_F(ControlWindow, ClearWhileDrawingStopsWipesAndResets)
 
 TEST_F(ControlWindow, ClearBeforeTheFirstStartMakesTheFirstStartOneEmptyStep)
 {
-    SetForm1->ClearBtn->click();  // the worker has never run: the wait ends at once
+    CreateWorker();               // one that has never run; the one before stays suspended for good
+    SetForm1->ClearBtn->click();  // the wait ends at once
     EXPECT_TRUE(Thread1->StopRequest);
     ASSERT_TRUE(RunFigure());
     EXPECT_EQ(DrawState.TurnAngle, DrawState.StepSize);  // one step, nothing drawn

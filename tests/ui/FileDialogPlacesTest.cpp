@@ -30,20 +30,15 @@ public:
         QObject::connect(&poll_, &QTimer::timeout, [this, file] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
-            if (!opened) {
-                const QStringList selected = dialog->selectedFiles();
-                opened = {dialog->directory().absolutePath(),
-                          selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName()};
-            }
-            if (file.isEmpty()) {
-                poll_.stop();
-                return dialog->reject();
-            }
+            poll_.stop();
+            const QStringList selected = dialog->selectedFiles();
+            opened = {dialog->directory().absolutePath(),
+                      selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName()};
+            if (file.isEmpty()) return dialog->reject();
             if (QFileInfo(file).isDir())
                 dialog->setDirectory(file);
-            else if (!ChooseInFileDialog(dialog, file))
-                return;
-            poll_.stop();
+            else
+                TypeFileName(dialog, file);
             static_cast<QDialog*>(dialog)->accept();
         });
         poll_.start(5);

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "document/FigureFiles.h"
@@ -31,23 +32,27 @@
 
 namespace {
 
+// The answers not given yet go with their test, so that none answers a later test's dialog.
+QObject* pendingAnswers = nullptr;
+
 // Answers the file dialog once it is open and `ready` says so: chooses the name, or cancels for
 // none. Checked from a timer that may fire anywhere, inside a segment's refresh too, so nothing
 // here waits.
 void AnswerFileDialog(
     const QString& path, const std::function<bool()>& ready = [] { return true; })
 {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(pendingAnswers);
     QObject::connect(poll, &QTimer::timeout, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !ready()) return;
-        if (!path.isEmpty() && !ChooseInFileDialog(dialog, path)) return;
         poll->stop();
         poll->deleteLater();
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             dialog->reject();
-        else
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
+            return;
+        }
+        TypeFileName(dialog, path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name here
     });
     poll->start(5);
 }
@@ -58,6 +63,12 @@ protected:
     {
         ScriptFixture::SetUp();
         SetProgramFile(GEARPEN_PROGRAM);
+        pendingAnswers = new QObject;
+    }
+    void TearDown() override
+    {
+        delete std::exchange(pendingAnswers, nullptr);
+        ScriptFixture::TearDown();
     }
 
     // A script that a new program runs: it leaves the picture `name`.png beside itself.

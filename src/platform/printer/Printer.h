@@ -102,6 +102,9 @@ public:
     // Draws on the open page only; without an open document there is no page to draw on.
     void LineTo(int x, int y);
 
+    // Waits until no page is being sent, for at most `time`; false when one still is.
+    bool FinishSending(std::chrono::milliseconds time) { return device_->FinishSending(time); }
+
     void ShowSetupDialog(QWidget* parent);
     // Program end: an open document is ended, so its page prints, and a page being sent is waited
     // for, up to kReleaseWait, so the process does not end in the middle of it. `sending` says
