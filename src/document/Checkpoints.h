@@ -4,7 +4,7 @@
 // again only the steps after the nearest of them, not the whole history. Nothing of this goes
 // into a file: a file still carries the history alone.
 //
-// A position is a place in the history: position p is the picture after its steps 0 to p - 1. A
+// A position is a place in the history: position p is the picture after its first p steps. A
 // picture (of the history) is identified by the position just after its clear, its base, whose
 // state the clear alone gives (0 for the picture of the program's start, which began white). A
 // checkpoint holds DrawingBitmap's pixels at a position of a picture, the canvas's pen and brush,

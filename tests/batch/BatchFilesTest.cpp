@@ -95,8 +95,10 @@ const QStringList kAsNobody = {"--reuid=65534", "--regid=65534", "--clear-groups
 // Whether the unprivileged user may run the built program (its folders may be closed to others).
 bool NobodyMayRun()
 {
-    return QProcess::execute("setpriv", kAsNobody + QStringList{"test", "-x", GEARPEN_PROGRAM}) ==
-           0;
+    const ProcessResult run =
+        RunProcess({.program = "setpriv",
+                    .arguments = kAsNobody + QStringList{"test", "-x", GEARPEN_PROGRAM}});
+    return run.finished && run.exitCode == 0;
 }
 
 // Runs the batch as an unprivileged user who owns the folder: root may write any file.
@@ -108,18 +110,14 @@ BatchResult RunBatchAsUser(const QString& script, const QString& folder)
     for (const QString& name : QDir(folder).entryList(QDir::Files))
         if (::chown(QFile::encodeName(folder + '/' + name).constData(), kNobody, kNobody) != 0)
             return {};
-    QProcess program;
     QProcessEnvironment environment = EnvironmentWithoutDisplay();
     environment.insert("HOME", folder);
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder);
-    program.start("setpriv", kAsNobody + QStringList{GEARPEN_PROGRAM, "--batch", script});
-    BatchResult result;
-    result.finished =
-        program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
-    result.exitCode = program.exitCode();
-    result.errors = QString::fromUtf8(program.readAllStandardError());
-    return result;
+    const ProcessResult run =
+        RunProcess({.program = "setpriv",
+                    .arguments = kAsNobody + QStringList{GEARPEN_PROGRAM, "--batch", script},
+                    .workingDirectory = folder,
+                    .environment = environment});
+    return {run.finished, run.exitCode, QString::fromUtf8(run.errors)};
 }
 
 TEST_F(BatchFiles, SaveLeavesAFileTheUserMayNotWrite)

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
@@ -120,7 +119,7 @@ TEST_F(BatchProgram, GoesOnWithTheNextScriptAfterAFailure)
     EXPECT_TRUE(QFile::exists(dir.filePath("good.png")));
 }
 
-TEST_F(BatchProgram, FailureNamesTheLineInTheDesignedWords)
+TEST_F(BatchProgram, FailureNamesTheLineInTheErrorBoxsWords)
 {
     Write("script.txt", "# a comment\r\n\r\nN1=120\r\nMSG=1e400\r\n");
     const BatchResult result = RunBatch({"script.txt"}, dir.path());
@@ -208,14 +207,15 @@ TEST_F(BatchProgram, QuietAboutAFileThatIsFine)
 // TERM; what the terminal was shown.
 QString OnATerminal(const QString& folder, const QString& command, const QString& terminalType)
 {
-    QProcess terminal;
     QProcessEnvironment environment = EnvironmentWithoutDisplay();
     environment.insert("TERM", terminalType);
-    terminal.setProcessEnvironment(environment);
-    terminal.setWorkingDirectory(folder);
-    terminal.start("script", {"-qfec", QString(GEARPEN_PROGRAM) + " " + command, "/dev/null"});
-    if (!terminal.waitForStarted() || !terminal.waitForFinished(60000)) return {};
-    return QString::fromUtf8(terminal.readAllStandardOutput());
+    const ProcessResult run =
+        RunProcess({.program = "script",
+                    .arguments = {"-qfec", QString(GEARPEN_PROGRAM) + " " + command, "/dev/null"},
+                    .workingDirectory = folder,
+                    .environment = environment});
+    if (!run.finished) return {};
+    return QString::fromUtf8(run.output);
 }
 
 // A terminal that cannot wipe a line is shown no progress, and none of the wiping characters.

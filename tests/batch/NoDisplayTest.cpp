@@ -41,13 +41,13 @@ protected:
 
 TEST_P(WithoutDisplay, TheWindowProgramNamesBatchMode)
 {
-    QProcess program;
-    program.setProcessEnvironment(Without(GetParam()));
-    program.start(GEARPEN_PROGRAM, {dir.filePath("script.txt")});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    const ProcessResult program = RunProcess({.program = GEARPEN_PROGRAM,
+                                              .arguments = {dir.filePath("script.txt")},
+                                              .environment = Without(GetParam()),
+                                              .timeoutMs = 30000});
+    ASSERT_TRUE(program.finished);
+    EXPECT_EQ(program.exitCode, 1);
+    const QString errors = QString::fromUtf8(program.errors);
     EXPECT_TRUE(errors.contains("ウィンドウを開けません")) << errors.toStdString();
     EXPECT_TRUE(errors.contains("gearpen --batch スクリプト")) << errors.toStdString();
     EXPECT_FALSE(errors.contains("Reinstalling")) << errors.toStdString();
@@ -59,13 +59,12 @@ TEST_P(WithoutDisplay, BatchModeDrawsAndSaves)
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("START\r\nSAVE=figure.png\r\n");
     script.close();
-    QProcess program;
-    program.setProcessEnvironment(Without(GetParam()));
-    program.setWorkingDirectory(dir.path());
-    program.start(GEARPEN_PROGRAM, {"--batch", "script.txt"});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const ProcessResult program = RunProcess({.program = GEARPEN_PROGRAM,
+                                              .arguments = {"--batch", "script.txt"},
+                                              .workingDirectory = dir.path(),
+                                              .environment = Without(GetParam())});
+    ASSERT_TRUE(program.finished);
+    EXPECT_EQ(program.exitCode, 0) << program.errors.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("figure.png")));
 }
 

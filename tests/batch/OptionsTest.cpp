@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/ProgramRun.h"
@@ -23,19 +22,19 @@ class Option : public ::testing::TestWithParam<Answer> {};
 
 TEST_P(Option, PrintsAndExitsWithoutAWindow)
 {
-    QProcess program;
     // A platform that does not exist: any window, or the toolkit itself, would end the process
     // with a failure.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "none-such");
-    program.setProcessEnvironment(environment);
-    program.start(GEARPEN_PROGRAM, GetParam().arguments);
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const ProcessResult program = RunProcess({.program = GEARPEN_PROGRAM,
+                                              .arguments = GetParam().arguments,
+                                              .environment = environment,
+                                              .timeoutMs = 30000});
+    ASSERT_TRUE(program.finished);
+    EXPECT_EQ(program.exitCode, 0);
+    const QString output = QString::fromUtf8(program.output);
     EXPECT_TRUE(output.contains(QString::fromUtf8(GetParam().output))) << output.toStdString();
-    EXPECT_TRUE(program.readAllStandardError().isEmpty());
+    EXPECT_TRUE(program.errors.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,13 +55,13 @@ class OptionOnFullOutput : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OptionOnFullOutput, FailsWithAMessage)
 {
-    QProcess program;
-    program.setStandardOutputFile("/dev/full");
-    program.start(GEARPEN_PROGRAM, {GetParam()});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains("標準出力に書けません"));
+    const ProcessResult program = RunProcess({.program = GEARPEN_PROGRAM,
+                                              .arguments = {GetParam()},
+                                              .outputFile = "/dev/full",
+                                              .timeoutMs = 30000});
+    ASSERT_TRUE(program.finished);
+    EXPECT_EQ(program.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(program.errors).contains("標準出力に書けません"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionOnFullOutput, ::testing::Values("--help", "--version"),

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
@@ -21,6 +20,7 @@
 
 #include "document/FileWriter.h"
 #include "document/SaveTarget.h"
+#include "support/ProcessRun.h"
 
 namespace {
 
@@ -161,7 +161,9 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkdir("disk"));
         ASSERT_TRUE(QDir(dir.path()).mkdir("mounted"));
         mounted = dir.filePath("mounted");
-        ASSERT_EQ(QProcess::execute(bindfs, {dir.filePath("disk"), mounted}), 0);
+        const ProcessResult mount = RunProcess(
+            {.program = bindfs.toStdString(), .arguments = {dir.filePath("disk"), mounted}});
+        ASSERT_TRUE(mount.finished && mount.exitCode == 0) << mount.errors.toStdString();
         const int fd = ::open(QFile::encodeName(mounted).constData(), O_TMPFILE | O_WRONLY, 0600);
         if (fd >= 0) ::close(fd);
         ASSERT_LT(fd, 0) << "bindfs has unnamed files here";
@@ -186,7 +188,9 @@ TEST_F(NoUnnamedFiles, WritesUnderAHeldTemporaryName)
     EXPECT_TRUE(writing[0].startsWith(".gearpen-")) << writing[0].toStdString();
     // Another program's first save into the folder sweeps it.
     ASSERT_TRUE(WriteFile(mounted + "/other.txt", "START\r\nSAVE=other.png\r\n"));
-    ASSERT_EQ(QProcess::execute(GEARPEN_PROGRAM, {"--batch", mounted + "/other.txt"}), 0);
+    const ProcessResult other =
+        RunProcess({.program = GEARPEN_PROGRAM, .arguments = {"--batch", mounted + "/other.txt"}});
+    ASSERT_TRUE(other.finished && other.exitCode == 0) << other.errors.toStdString();
     QStringList both = writing + QStringList{"other.png", "other.txt"};
     both.sort();
     EXPECT_EQ(Names(mounted), both);

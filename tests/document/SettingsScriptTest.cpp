@@ -11,7 +11,7 @@ namespace {
 
 using SettingsScriptFile = ScriptFixture;
 
-TEST_F(SettingsScriptFile, DesignedCommandsInOrderWithCrLfReadBackByTheReader)
+TEST_F(SettingsScriptFile, SettingCommandsInOrderWithCrLfReadBackByTheReader)
 {
     SetForm1->Hasu1->SetPosition(150);
     SetForm1->Hasu2->SetPosition(40);

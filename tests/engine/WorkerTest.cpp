@@ -1,8 +1,9 @@
 // The worker on its real thread, its hand-offs served by the real event loop.
 
-#include <QElapsedTimer>
+#include <atomic>
 
 #include "WorkerFixture.h"
+#include "engine/StepPoints.h"
 #include "numbers/NumberRules.h"
 
 namespace {
@@ -138,19 +139,24 @@ TEST_F(Worker, RefreshesAfterTheSixthSegmentThenEveryFifth)
 
 TEST_F(Worker, PausesOnlyAtSpeedZero)
 {
+    std::atomic<int> pauses{0};
+    WatchStepPoints([&pauses](StepPoint point) {
+        if (point == StepPoint::Pause) ++pauses;
+    });
+    struct Unwatch {
+        ~Unwatch() { WatchStepPoints(nullptr); }
+    } unwatch;
     DrawState.DrawLimit = 3.5 * DrawState.StepSize;
     DrawState.DrawSpeed = 0;
-    QElapsedTimer timer;
-    timer.start();
     RunToSuspension();
-    EXPECT_GE(timer.elapsed(), 5 * 50);  // five steps, 50 ms each at least
+    EXPECT_EQ(pauses, 5);  // a pause after each of the five steps
     EXPECT_EQ(presented.size(), segments.size());
 
+    pauses = 0;
     DrawState.DrawSpeed = 1;
     DrawState.DrawLimit = 200 * DrawState.StepSize;
-    timer.restart();
     RunToSuspension();
-    EXPECT_LT(timer.elapsed(), 200 * 50);  // 200 steps would take 10 s with pauses
+    EXPECT_EQ(pauses, 0);
 }
 
 TEST_F(Worker, StartWhileRunningChangesNothing)

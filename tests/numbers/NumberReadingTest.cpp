@@ -32,7 +32,7 @@ struct BothRow {
 
 class BothReadings : public testing::TestWithParam<BothRow> {};
 
-TEST_P(BothReadings, GiveTheDesignedValues)
+TEST_P(BothReadings, GiveTheValuesTheirRulesSay)
 {
     const BothRow& row = GetParam();
     EXPECT_EQ(ReadInteger(row.text), row.integer);
@@ -75,7 +75,7 @@ struct IntegerRow {
 
 class IntegerReading : public testing::TestWithParam<IntegerRow> {};
 
-TEST_P(IntegerReading, GivesTheDesignedValue)
+TEST_P(IntegerReading, GivesTheValueItsRulesSay)
 {
     EXPECT_EQ(ReadInteger(GetParam().text), GetParam().expected);
 }
@@ -113,7 +113,7 @@ struct RealRow {
 
 class RealReading : public testing::TestWithParam<RealRow> {};
 
-TEST_P(RealReading, GivesTheDesignedValue)
+TEST_P(RealReading, GivesTheValueItsRulesSay)
 {
     const Real value = ReadReal(GetParam().text);
     EXPECT_EQ(value, GetParam().expected);

@@ -63,7 +63,7 @@ std::string Digits(int count)
 const std::string kLongValue = Digits(120);
 
 const MessageCase kMessageCases[] = {
-    {"DesignedPictureSize", {600, 600}, "hello", "hello", {2, 2}},
+    {"WholePictureSize", {600, 600}, "hello", "hello", {2, 2}},
     {"WiderClientCutsTheText",
      {800, 500},
      kLongValue,

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "document/FigureFiles.h"
 #include "script/ScriptHints.h"
 #include "scriptfile/ScriptLine.h"
+#include "support/ProcessRun.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -114,11 +114,13 @@ TEST_P(HintCommand, ConvertsTheFileAsPasted)
         file.close();
         const std::string command = CommandOf(HintText({c.kind, 1}, name.toStdString()));
         ASSERT_FALSE(command.empty());
-        QProcess shell;
-        shell.setWorkingDirectory(dir.path());
-        shell.start("bash", {"-c", QString::fromStdString(command)});
-        ASSERT_TRUE(shell.waitForFinished(10000));
-        EXPECT_EQ(shell.exitCode(), 0) << command << "\n" << shell.readAllStandardError().data();
+        const ProcessResult shell =
+            RunProcess({.program = "bash",
+                        .arguments = {"-c", QString::fromStdString(command)},
+                        .workingDirectory = dir.path(),
+                        .timeoutMs = 10000});
+        ASSERT_TRUE(shell.finished);
+        EXPECT_EQ(shell.exitCode, 0) << command << "\n" << shell.errors.toStdString();
         const QString written =
             QString::fromUtf8(c.converted).arg(QFileInfo(name).completeBaseName());
         QFile result(dir.filePath(written));

@@ -69,8 +69,8 @@ protected:
         platform::SetNoticeSink(nullptr);
     }
 
-    // The controls as designed, DrawState as SetParameters fills it from them, a white picture
-    // with a new history, no print mode, no script, no stop request.
+    // The controls as start-up sets them, DrawState as SetParameters fills it from them, a white
+    // picture with a new history, no print mode, no script, no stop request.
     static void ResetProgram()
     {
         TSetForm1& form = *SetForm1;
@@ -115,14 +115,14 @@ protected:
         // What the changes above posted is handled now, not in the test; the layout's answer to
         // the client's freed size comes before the windows' own size.
         QCoreApplication::processEvents();
-        BackToDesignedSize(SetForm1, {270, 419});
-        BackToDesignedSize(MainForm, {428, 466});
+        BackToStartSize(SetForm1, {270, 419});
+        BackToStartSize(MainForm, {428, 466});
         QCoreApplication::processEvents();
     }
 
     // A window resized by a test, once its frame is known; until then start-up's own correction
     // is still waiting to give it that size.
-    static void BackToDesignedSize(QWidget* window, QSize outer)
+    static void BackToStartSize(QWidget* window, QSize outer)
     {
         const QSize frame = window->frameGeometry().size() - window->size();
         if (!frame.isNull()) window->resize(outer - frame);

@@ -1,10 +1,8 @@
 #pragma once
 
 // The built program, or a tool, as a process of its own, started with an argument list (no shell);
-// the program is ended once it has written the file a test waits for. Started with posix_spawn
-// rather than fork (which QProcess uses): the
-// test's own worker and Qt's threads are running, and after a fork the thread sanitizer would
-// allow no new thread in this process.
+// the program is ended once it has written the file a test waits for. Started with posix_spawn,
+// never fork (ProcessRun.h says why).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "EventLoop.h"
+#include "ProcessRun.h"
 
 // Starts the program (found on PATH when it names no folder) with the arguments, in the folder
 // when one is given, its output to `output` when that is a descriptor; -1 when it cannot start.
@@ -49,24 +48,10 @@ inline pid_t Spawn(const std::string& program, const QStringList& arguments,
 inline std::optional<QByteArray> ToolOutput(const std::string& tool, const QStringList& arguments,
                                             int timeoutMs = 30000)
 {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t pid = Spawn(tool, arguments, {}, pipe[1]);
-    ::close(pipe[1]);
-    QByteArray output;
-    char buffer[4096];
-    pollfd readable{pipe[0], POLLIN, 0};
-    ssize_t got = 0;
-    while (pid > 0 && ::poll(&readable, 1, timeoutMs) > 0 &&
-           (got = ::read(pipe[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, got);
-    ::close(pipe[0]);
-    if (pid <= 0) return std::nullopt;
-    if (got != 0) ::kill(pid, SIGKILL);  // it did not end in time
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (got != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return output;
+    const ProcessResult run =
+        RunProcess({.program = tool, .arguments = arguments, .timeoutMs = timeoutMs});
+    if (!run.finished || run.exitCode != 0) return std::nullopt;
+    return run.output;
 }
 
 inline bool RunProgramUntil(const QStringList& arguments, const QString& file,

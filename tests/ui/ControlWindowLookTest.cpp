@@ -29,7 +29,7 @@ int FirstInkColumn(const QImage& image, const QRect& area)
     return -1;
 }
 
-TEST_F(WindowLook, OuterSizesAreTheDesignedOnesOnceTheFrameIsKnown)
+TEST_F(WindowLook, OuterSizesAreTheWindowsOwnOnceTheFrameIsKnown)
 {
     struct Window {
         QWidget* window;

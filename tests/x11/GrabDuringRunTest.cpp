@@ -128,7 +128,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        designed = MainForm->geometry();
+        startGeometry = MainForm->geometry();
         // The whole picture in view, and the window wholly on the screen, as a grab needs.
         MainForm->move(0, 0);
         MainForm->resize(kPictureSize + 20, kPictureSize + MainForm->menuBar()->height() + 20);
@@ -150,7 +150,7 @@ protected:
     void TearDown() override
     {
         MainForm->Client->SetDirectPresent(true);
-        MainForm->setGeometry(designed);
+        MainForm->setGeometry(startGeometry);
         WindowFixture::TearDown();
     }
 
@@ -162,7 +162,7 @@ protected:
         return QRect(area + PresentOffset(client->size()), QSize(kPictureSize, kPictureSize));
     }
 
-    QRect designed;
+    QRect startGeometry;
 };
 
 TEST_F(GrabDuringRun, EveryGrabShowsTheMovingGearWhole)

@@ -15,7 +15,7 @@ struct Control {
 };
 
 // The control window's tab order, position 0 first.
-std::vector<Control> DesignedTabOrder()
+std::vector<Control> ControlWindowTabOrder()
 {
     TSetForm1* f = SetForm1;
     return {{"ScrollBar1", f->ScrollBar1},
@@ -49,12 +49,12 @@ std::vector<Control> DesignedTabOrder()
 
 std::string NameOf(QWidget* widget)
 {
-    for (const Control& control : DesignedTabOrder())
+    for (const Control& control : ControlWindowTabOrder())
         if (control.widget == widget) return control.name;
     return widget ? widget->metaObject()->className() : "nothing";
 }
 
-TEST_F(Keyboard, TabWalksTheControlWindowInTheDesignedOrder)
+TEST_F(Keyboard, TabWalksTheControlWindowInItsOrder)
 {
     // Every control that can be reached: revolutions by hand, a gradation with its end colour.
     // Button1 stays disabled while print mode is off, so Tab passes it by.
@@ -62,7 +62,7 @@ TEST_F(Keyboard, TabWalksTheControlWindowInTheDesignedOrder)
     SetForm1->GradModeList->SetItemIndex(1);
     SetForm1->GradModeListChange();
     std::vector<std::string> expected;
-    for (const Control& control : DesignedTabOrder())
+    for (const Control& control : ControlWindowTabOrder())
         if (control.widget != SetForm1->Button1) expected.push_back(control.name);
     expected.push_back(expected.front());  // and round again
 
@@ -79,7 +79,7 @@ TEST_F(Keyboard, TabWalksTheControlWindowInTheDesignedOrder)
     EXPECT_EQ(walked, expected);
 }
 
-TEST_F(Keyboard, ScrollBarKeysMoveAsDesigned)
+TEST_F(Keyboard, ScrollBarKeysMoveAStepOrAPage)
 {
     struct Bar {
         const char* name;

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        designedSize = MainForm->size();
+        startSize = MainForm->size();
         SetForm1->AutoLimit->SetChecked(false);
         SetForm1->DrawRange->SetText("2");
         SetForm1->DrawFlag1->SetChecked(true);
@@ -80,7 +80,7 @@ protected:
     void TearDown() override
     {
         MainForm->Client->SetDirectPresent(true);
-        MainForm->resize(designedSize);
+        MainForm->resize(startSize);
         WindowFixture::TearDown();
     }
 
@@ -111,7 +111,7 @@ protected:
         ASSERT_NE(DisplayBitmap->Image(), before);
     }
 
-    QSize designedSize;
+    QSize startSize;
 };
 
 struct PresentCase {
@@ -131,7 +131,7 @@ TEST_F(Present, WindowShowsTheDisplayPicture)
 {
     for (const PresentCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        MainForm->resize(designedSize);
+        MainForm->resize(startSize);
         MainForm->Client->SetDirectPresent(c.direct);
         ASSERT_EQ(MainForm->Client->PresentsDirectly(), c.direct);
         // Xvfb shares memory with its clients.
@@ -140,7 +140,7 @@ TEST_F(Present, WindowShowsTheDisplayPicture)
         const auto grow = [] { MainForm->resize(MainForm->size() + QSize(240, 200)); };
         RunFigureAt(1, c.resizeMidway ? std::function<void()>(grow) : nullptr);
         if (c.resizeMidway) {
-            EXPECT_NE(MainForm->size(), designedSize);
+            EXPECT_NE(MainForm->size(), startSize);
         }
         EXPECT_EQ(PixelsDifferingOnceSettled(), 0);
         // A faster figure over it, turned, whose refreshes change more at a time.

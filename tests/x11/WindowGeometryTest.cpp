@@ -20,7 +20,7 @@ QRect OuterRect(QWidget* window)
     return window->geometry().adjusted(-left, -top, right, bottom);
 }
 
-TEST_F(WindowGeometry, FramedWindowsHaveTheDesignedOuterPlaceAndSize)
+TEST_F(WindowGeometry, FramedWindowsHaveTheirOwnOuterPlaceAndSize)
 {
     struct Window {
         const char* name;
