@@ -36,7 +36,7 @@ void RunStepper::Start(std::optional<std::int64_t> cutAfter)
 {
     platform::AssertWindowThread();
     restartRequested = false;
-    checkWidth_ = false;
+    eventsAtLatch_ = false;
     latchedRestart_ = false;
     latchedInputs_ = InputsOfDrawState();
     const PartStart state = RunStateOfDrawState();
@@ -133,13 +133,16 @@ void RunStepper::Segment()
     bool eventsInRefresh = false;
     if (!stale_) {
         Publish();
-        // The line width takes effect at the segment it is drawn with, so a change of it begins
-        // a part at this very step.
-        if ((checkWidth_ || eventsBefore) &&
-            DrawState.LineWidth != runparts::Settings().lineWidth) {
+        // What a change takes effect with at this very step begins a part here: the line width
+        // this segment is drawn with, the speed whose count this segment's refresh test reads,
+        // and the gears its refresh draws. (The other settings, which the step's position came
+        // from, begin one at the next step: Latch.)
+        if (eventsAtLatch_ || eventsBefore) {
             FigureSettings settings = runparts::Settings();
             settings.lineWidth = DrawState.LineWidth;
-            runparts::Begin(StateBeforeStep(), settings);
+            settings.drawSpeed = DrawState.DrawSpeed;
+            settings.showGears = DrawState.ShowGears;
+            if (settings != runparts::Settings()) runparts::Begin(StateBeforeStep(), settings);
         }
         eventsInRefresh = Draw();
         runparts::SegmentDrawn();
@@ -165,8 +168,8 @@ void RunStepper::FinishRun()
 
 void RunStepper::Latch(bool eventsHandled)
 {
-    checkWidth_ = eventsHandled || restartRequested;
-    if (!checkWidth_) return;
+    eventsAtLatch_ = eventsHandled || restartRequested;
+    if (!eventsAtLatch_) return;
     latchedInputs_ = InputsOfDrawState();
     if (restartRequested) {
         restartRequested = false;

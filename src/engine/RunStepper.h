@@ -77,8 +77,8 @@ private:
     std::int64_t drawn_ = 0;
     std::optional<std::int64_t> cutAfter_;
 
-    // The window thread handled events since the last latch: a setting may have changed.
-    bool checkWidth_ = false;
+    // Events had been handled when the last latch came: a setting may have changed since.
+    bool eventsAtLatch_ = false;
 
     // Written by the window thread in the latch, taken by the next step.
     RunInputs latchedInputs_;
