@@ -153,6 +153,9 @@ void ClearDrawing()
     canvas.SetBrushStyle(platform::BrushStyle::Solid);
     canvas.FillRect(0, 0, DrawingBitmap->Width(), DrawingBitmap->Height());
     DrawnFigure().Clear(DrawState.BackColor);
+    // A new picture counts its segments towards a refresh from none, as its history's replay
+    // (the film of its making) does, whatever a stopped run left counted.
+    DrawState.SegmentCount = 0;
 }
 
 std::vector<Ring> GearRings()

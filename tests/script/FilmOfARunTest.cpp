@@ -1,6 +1,7 @@
 // The film of a run the user changed while it drew is what the window showed then, frame by frame:
 // the speed and the gears shown take effect in the picture's history where they took effect in
-// the window, so the replay refreshes where the window refreshed and draws the gears as it did.
+// the window, so the replay refreshes where the window refreshed and draws the gears as it did;
+// and a picture's film begins at its clear as the window's counting of segments did.
 
 #include <QImage>
 #include <vector>
@@ -89,5 +90,32 @@ TEST_P(FilmOfARun, ShowsWhatTheWindowShowedWhileTheRunWasChanged)
 
 INSTANTIATE_TEST_SUITE_P(Changes, FilmOfARun, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run stopped between two refreshes leaves segments counted towards the next one; the picture
+// cleared after it begins its film, and its first run, from none.
+TEST_F(FilmOfARun, BeginsAtTheClearAsTheWindowDid)
+{
+    SetForm1->Hasu1->SetPosition(120);
+    SetForm1->ScrollBar1->SetPosition(10);
+    {
+        StepHarness harness;
+        harness.At(StepPoint::BetweenSteps, 25, [] { SetForm1->StopBtn->click(); });
+        SetForm1->StartBtn->click();
+        ASSERT_TRUE(RunEventsUntil([&] { return harness.AllRan() && Thread1->Suspended(); }));
+    }
+    ASSERT_NE(DrawState.SegmentCount, 0);
+    SetForm1->ClearBtn->click();
+    ASSERT_TRUE(WaitSuspended());
+    std::vector<std::size_t> shown{Digest(DisplayBitmap->Image())};
+    {
+        Presented window;
+        ASSERT_TRUE(RunFigure());
+        shown.insert(shown.end(), window.digests.begin(), window.digests.end());
+    }
+    const Film film = FilmOfHistory(CurrentHistoryScript(), startupSettings, 0, nullptr);
+    const FilmFrames frames = DecodeFilm(QByteArray::fromStdString(film.bytes));
+    ASSERT_TRUE(frames.decoded);
+    EXPECT_EQ(frames.digests, shown);
+}
 
 }  // namespace
