@@ -105,7 +105,9 @@ TEST(FigureRecord, RollsBackToAMarkAndGoesOnFromThere)
         const FigureLayer& b = straight.Layers()[i];
         EXPECT_TRUE(a.strokes == b.strokes) << i;
         EXPECT_EQ(a.part.has_value(), b.part.has_value()) << i;
-        if (a.part && b.part) EXPECT_EQ(a.part->penWidth, b.part->penWidth) << i;
+        if (a.part && b.part) {
+            EXPECT_EQ(a.part->penWidth, b.part->penWidth) << i;
+        }
         EXPECT_EQ(a.message.has_value(), b.message.has_value()) << i;
     }
 }

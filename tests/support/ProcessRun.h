@@ -25,11 +25,11 @@
 
 struct ProcessRun {
     std::string program;  // found on PATH when it names no folder
-    QStringList arguments;
-    QString workingDirectory;                        // this process's when empty
-    std::optional<QProcessEnvironment> environment;  // this process's when none
-    QByteArray input;                                // its standard input
-    QString outputFile;  // its standard output goes there instead of being collected
+    QStringList arguments{};
+    QString workingDirectory{};                        // this process's when empty
+    std::optional<QProcessEnvironment> environment{};  // this process's when none
+    QByteArray input{};                                // its standard input
+    QString outputFile{};  // its standard output goes there instead of being collected
     int timeoutMs = 60000;
 };
 
