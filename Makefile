@@ -4,6 +4,9 @@
 # (BUILD_TESTING=OFF); `make test` adds the tests and benchmarks to the same build tree, so the
 # program is compiled once for both.
 JOBS ?= $(shell nproc)
+# CI builds with WERROR=ON, so that a warning fails it; a user's build only shows them.
+WERROR ?= OFF
+CONFIGURE = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 
 .PHONY: run test program build package deps deps-run deps-package
@@ -19,7 +22,7 @@ deps-package:
 	@scripts/install-deps package
 
 program: deps-run
-	cmake --preset default -DBUILD_TESTING=OFF >/dev/null
+	cmake --preset default -DBUILD_TESTING=OFF $(CONFIGURE) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 run: program
@@ -29,19 +32,19 @@ package: deps-package program
 	cd build/default && cpack
 
 build: deps
-	cmake --preset default -DBUILD_TESTING=ON >/dev/null
+	cmake --preset default -DBUILD_TESTING=ON $(CONFIGURE) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS) -LE whole
 
 asan-test: deps
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS) -LE whole
 
 tsan-test: deps
-	cmake --preset tsan >/dev/null
+	cmake --preset tsan $(CONFIGURE) >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --preset tsan -j $(JOBS) -LE whole
 
@@ -57,7 +60,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./build/default/bench/gearpen-bench
 
 fuzz: deps
-	cmake --preset fuzz >/dev/null
+	cmake --preset fuzz $(CONFIGURE) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 
 # The pictures of docs/, made from the program as it is (the test screenshots_current compares).
