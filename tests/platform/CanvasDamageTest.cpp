@@ -73,13 +73,25 @@ const DamageCase kCases[] = {
          canvas.SetBrushColor(kGreen);
          canvas.TextOut(3, 3, "Wg");
      },
-     kWhole},
+     {2, 2, 28, 22}},
     {"TextClear",
+     [](platform::Canvas& canvas) {
+         canvas.SetBrushStyle(platform::BrushStyle::Clear);
+         canvas.TextOut(20, 30, "Wj");
+     },
+     {19, 29, 28, 22}},
+    {"TextWideCharacters",
+     [](platform::Canvas& canvas) {
+         canvas.SetBrushColor(kGreen);
+         canvas.TextOut(2, 40, QString::fromUtf8("歯車\u3000"));
+     },
+     {0, 38, 64, 26}},
+    {"TextPastTheEdge",
      [](platform::Canvas& canvas) {
          canvas.SetBrushStyle(platform::BrushStyle::Clear);
          canvas.TextOut(40, 50, "Wj");
      },
-     kWhole},
+     {39, 49, 25, 15}},
     {"Picture",
      [](platform::Canvas& canvas) {
          canvas.Draw(20, -5, RedPicture({30, 20}));

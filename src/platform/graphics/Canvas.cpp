@@ -155,8 +155,11 @@ void Canvas::TextOut(int x, int y, const QString& text)
     painter_.setPen(QPen(Qt::black));
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
     painter_.setPen(pen);
-    // Glyphs may reach outside their cells; text is rare, so it damages the whole picture.
-    AddDamage(target_->rect());
+    // Glyphs may reach outside their cells, but never outside the ink box Qt gives for them (a
+    // pixel more for the smoothing of their edges): a script of thousands of messages composes
+    // only what they wrote, not the whole picture each time.
+    const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent());
+    AddDamage(cell.united(ink).adjusted(-1, -1, 1, 1).intersected(target_->rect()));
 }
 
 }  // namespace platform
