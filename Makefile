@@ -38,18 +38,20 @@ build: deps
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS) -LE whole
 
+# The sanitizer presets run each in-process test binary whole, shuffled, once (the whole.* tests),
+# beside the tests that are processes of their own anyway (the X tier).
 asan-test: deps
 	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS) -LE whole
+	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
 
 tsan-test: deps
 	cmake --preset tsan $(CONFIGURE) >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ctest --preset tsan -j $(JOBS) -LE whole
+	QT_QPA_PLATFORM=offscreen ctest --preset tsan -j $(JOBS)
 
 # Every test binary run whole, shuffled and repeated, in the builds already made by the targets
-# above (PRESETS="default asan tsan").
+# above (PRESETS="default"; asan-test and tsan-test run them whole already).
 PRESETS ?= default
 whole-test:
 	for preset in $(PRESETS); do \
