@@ -10,54 +10,23 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BatchRun.h"
 #include "support/EventLoop.h"
+#include "support/Processes.h"
 
 namespace {
 
-// The state letter and parent of a process, from /proc; state 0 when there is none.
-struct ProcessStat {
-    char state = 0;
-    pid_t parent = 0;
-};
-
-ProcessStat StatOf(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(file, line)) return {};
-    // "pid (name) S ppid ...": the name may hold anything, so the fields after its last ')'.
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    ProcessStat stat;
-    rest >> stat.state >> stat.parent;
-    return stat;
-}
-
-// Ended: no longer there, or dead and not yet collected by its new parent.
-bool Gone(pid_t pid)
-{
-    const char state = StatOf(pid).state;
-    return state == 0 || state == 'Z' || state == 'X';
-}
-
 pid_t ChildOf(pid_t parent)
 {
-    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        bool number = false;
-        const pid_t pid = processes.next().section('/', -1).toInt(&number);
-        if (number && StatOf(pid).parent == parent && !Gone(pid)) return pid;
-    }
+    for (const pid_t pid : AllProcesses())
+        if (StatOf(pid).parent == parent && !Gone(pid)) return pid;
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BatchFolder.h"
 #include "BatchRun.h"
 #include "support/OpenGate.h"
 
@@ -21,25 +22,7 @@ namespace {
 constexpr char kAsks[] = "N1=77\r\nSAVE=written.png\r\n";
 const QString kRefusal = QStringLiteral("は設定のスクリプトを含む画像ではありません");
 
-class BatchFiles : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-};
+class BatchFiles : public BatchFolder {};
 
 TEST_F(BatchFiles, FileNamedAsAPictureIsRefusedOwnScriptsRun)
 {
@@ -135,8 +118,8 @@ TEST_F(BatchFiles, SaveLeavesAFileTheUserMayNotWrite)
     EXPECT_EQ(result.errors,
               QStringLiteral("script.txt:2: \"./kept.png\" を保存できません: "
                              "既存のファイル ./kept.png は書き込み可能ではありません.\n"));
-    EXPECT_EQ(Contents(dir.filePath("kept.png")), "the user's own");
-    EXPECT_TRUE(Contents(dir.filePath("replaced.png")).startsWith("\x89PNG"));
+    EXPECT_EQ(Contents("kept.png"), "the user's own");
+    EXPECT_TRUE(Contents("replaced.png").startsWith("\x89PNG"));
 }
 
 // As root, SAVE over another user's file: it stays theirs, with its permissions.
@@ -153,7 +136,7 @@ TEST_F(BatchFiles, ReplacedFileKeepsItsOwnerAndGroup)
     EXPECT_EQ(status.st_uid, 12345u);
     EXPECT_EQ(status.st_gid, 23456u);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_TRUE(Contents(QFile::decodeName(theirs)).startsWith("\x89PNG"));
+    EXPECT_TRUE(Contents("theirs.png").startsWith("\x89PNG"));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,32 +11,17 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "BatchFolder.h"
 #include "BatchRun.h"
 #include "document/FigureFiles.h"
 #include "document/PngText.h"
 #include "support/DifferingPixels.h"
+#include "support/PngPictures.h"
 #include "support/ProgramRun.h"
 
 namespace {
 
-class BatchProgram : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    QImage Picture(const QString& name) const
-    {
-        return QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
-    }
-
-    QTemporaryDir dir;
-};
+class BatchProgram : public BatchFolder {};
 
 struct StatusCase {
     const char* name;
@@ -259,14 +243,7 @@ TEST_F(BatchProgram, SavedPictureRunsQuietly)
 TEST_F(BatchProgram, PictureScriptOnlyDraws)
 {
     const QByteArray script = "N1=90\r\nSTART\r\nSAVE=again.png\r\n";
-    QImage plain(8, 8, QImage::Format_RGB32);
-    plain.fill(Qt::white);
-    QBuffer png;
-    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(plain.save(&png, "PNG"));
-    Write("crafted.png", QByteArray::fromStdString(
-                             WithPngText(png.data().toStdString(), kScriptKey,
-                                         {PngTextChunk::Encoding::Latin1, script.toStdString()})));
+    Write("crafted.png", QByteArray::fromStdString(PngWithScript(script.toStdString())));
     const BatchResult result = RunBatch({"crafted.png"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
@@ -285,9 +262,7 @@ TEST_F(BatchProgram, PictureScriptOnlyDraws)
 // lines of a script.
 TEST_F(BatchProgram, PictureWithoutScriptIsAFailure)
 {
-    QImage plain(8, 8, QImage::Format_RGB32);
-    plain.fill(Qt::white);
-    ASSERT_TRUE(plain.save(dir.filePath("plain.png"), "PNG"));
+    Write("plain.png", QByteArray::fromStdString(PlainPng()));
     const BatchResult result = RunBatch({"plain.png"}, dir.path());
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);

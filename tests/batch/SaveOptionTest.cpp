@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "BatchFolder.h"
 #include "BatchRun.h"
 #include "batch/BatchOptions.h"
 #include "batch/SaveNames.h"
@@ -132,25 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program itself, without a display.
-class SaveProgram : public ::testing::Test {
+class SaveProgram : public BatchFolder {
 public:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    void Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QImage Picture(const QString& name) const
-    {
-        return QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
-    }
-    QByteArray Contents(const QString& name) const
-    {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // A figure that saves itself as it ends, to compare with.
     void WriteFigure(const QString& name, int movingTeeth)
     {
@@ -158,8 +142,6 @@ public:
                                  "\r\nCIRCLE=0\r\nSPEED=30\r\nSTART\r\nSAVE=" + name.toLatin1() +
                                  "-own.png\r\n");
     }
-
-    QTemporaryDir dir;
 };
 
 struct SavedType {

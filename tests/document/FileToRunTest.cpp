@@ -4,7 +4,6 @@
 // program opens its argument; the menu, the drop, batch mode and the real program on a display
 // in their own tests.
 
-#include <QBuffer>
 #include <cctype>
 #include <cstdio>
 
@@ -13,6 +12,7 @@
 #include "platform/printer/Printer.h"
 #include "print/PrintMode.h"
 #include "support/OpenGate.h"
+#include "support/PngPictures.h"
 #include "support/PrinterRecorder.h"
 #include "support/ScriptFixture.h"
 #include "support/SvgWithHistory.h"
@@ -114,18 +114,7 @@ class PictureByItsBytes : public FileToRun, public ::testing::WithParamInterface
 
 const std::string kHistory = "N1=66\r\nSAVE=written.png\r\nSTART\r\n";
 
-std::string PngWithHistory()
-{
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    picture.save(&png, "PNG");
-    return WithPngText(png.data().toStdString(), kScriptKey,
-                       {PngTextChunk::Encoding::Latin1, kHistory});
-}
-
-const std::string kPngWithHistory = PngWithHistory();
+const std::string kPngWithHistory = PngWithScript(kHistory);
 const std::string kSvgWithHistory = SvgWithHistory(kHistory).toStdString();
 
 TEST_P(PictureByItsBytes, OnlyDrawsWhateverItsName)

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "document/PngText.h"
 #include "fixtures/Hostile.h"
 #include "support/PeakMemory.h"
+#include "support/PngPictures.h"
 
 namespace {
 
@@ -25,15 +25,7 @@ constexpr char kKey[] = "gearpen-script";
 // their bound, and its buffers.
 constexpr std::size_t kMemoryAllowed = 2 * kMaxEmbeddedScriptBytes + (8 << 20);
 
-std::string PlainPng()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    image.save(&png, "png");
-    return png.data().toStdString();
-}
+std::string RedPng() { return PlainPng({4, 3}, Qt::red); }
 
 class PngText : public ::testing::Test {
 protected:
@@ -77,7 +69,7 @@ TEST_P(PngTextRoundTrip, ComesBackExactlyAndThePictureStillDecodes)
     const PngTextChunk text{GetParam().encoding, std::string(GetParam().bytes)};
     // Written over an older text of the same keyword, which goes.
     const std::string older =
-        WithPngText(PlainPng(), kKey, {Encoding::Latin1, std::string(100, 'x')});
+        WithPngText(RedPng(), kKey, {Encoding::Latin1, std::string(100, 'x')});
     const std::string png = WithPngText(older, kKey, text);
     const std::optional<PngTextChunk> read = ReadPngText(Write(png), kKey);
     ASSERT_TRUE(read);
@@ -145,7 +137,7 @@ TEST_F(PngText, BoundHoldsForTheStoredAndTheInflatedText)
 {
     const std::size_t header = sizeof kKey;  // the keyword and its NUL
     std::string text(kMaxEmbeddedScriptBytes - header, 'a');
-    const std::string png = PlainPng();
+    const std::string png = RedPng();
     const std::size_t idat = png.find("IDAT") - 4;
     const auto stored = [&](const std::string& data) {
         const std::string chunk = std::string(kKey) + '\0' + data;
@@ -184,14 +176,14 @@ TEST_F(PngText, WritingNeedsImageDataAndAKeywordPngAllows)
     EXPECT_THROW(WithPngText("\x89PNG\r\n\x1a\n", kKey, {}), std::invalid_argument);
     EXPECT_THROW(WithPngText("GIF89a", kKey, {}), std::invalid_argument);
     for (std::string_view keyword : {""sv, " lead"sv, "trail "sv, "two  blanks"sv, "nul\0"sv})
-        EXPECT_THROW(WithPngText(PlainPng(), keyword, {}), std::invalid_argument) << keyword;
-    EXPECT_THROW(WithPngText(PlainPng(), std::string(80, 'k'), {}), std::invalid_argument);
+        EXPECT_THROW(WithPngText(RedPng(), keyword, {}), std::invalid_argument) << keyword;
+    EXPECT_THROW(WithPngText(RedPng(), std::string(80, 'k'), {}), std::invalid_argument);
 }
 
 // Readers stop at IEND: image data after it is none, and bytes after it are not the picture's.
 TEST_F(PngText, NothingAfterTheEndIsTakenForThePicture)
 {
-    const std::string png = PlainPng();
+    const std::string png = RedPng();
     const std::size_t end = png.size() - 12;
     ASSERT_EQ(png.substr(end + 4, 4), "IEND");
     const std::string head = png.substr(0, png.find("IDAT") - 4);
@@ -213,9 +205,9 @@ TEST_F(PngText, EmbeddedScriptIsTheScriptAsSaved)
     EXPECT_EQ(EmbeddedScript(HostilePath("crlf-tEXt.png")), kSmallScript);
     EXPECT_EQ(EmbeddedScript(HostilePath("save-absolute-iTXt.png")), kAbsoluteSave);
     const std::string png =
-        WithPngText(PlainPng(), kKey, {Encoding::Utf8, "MSG=\xe5\x9b\xb3\xf0\x9f\x98\x80\r\n"});
+        WithPngText(RedPng(), kKey, {Encoding::Utf8, "MSG=\xe5\x9b\xb3\xf0\x9f\x98\x80\r\n"});
     EXPECT_EQ(EmbeddedScript(Write(png)), "MSG=\x90\x7d?\r\n");
-    EXPECT_FALSE(EmbeddedScript(Write(WithPngText(PlainPng(), kKey, {}))));
+    EXPECT_FALSE(EmbeddedScript(Write(WithPngText(RedPng(), kKey, {}))));
     for (const char* file : {"sixty-chunks.png", "zip-bomb.png"}) {
         std::optional<std::string> script;
         EXPECT_LE(PeakMemoryGrowth([&] { script = EmbeddedScript(HostilePath(file)); }),

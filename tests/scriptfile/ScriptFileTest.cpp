@@ -247,20 +247,26 @@ TEST_F(ScriptFileTest, EndlessStreamLineIsAnError)
     EXPECT_EQ(file.LineNumber(), 1);
 }
 
+// Writes `bytes` into a pipe on a thread of its own, as a stream's writer would, and closes it;
+// a write the reader no longer takes ends it.
+std::thread WriteAndClose(int fd, std::string bytes)
+{
+    return std::thread([fd, bytes = std::move(bytes)] {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+}
+
 TEST_F(ScriptFileTest, LongStreamLinesWithinTheBoundStayWhole)
 {
     const std::string line(ScriptFile::kMaxStreamLineBytes, 'x');
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    std::thread writer([&] {
-        const std::string bytes = line + "\r" + line;
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(ends[1], bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(ends[1]);
-    });
+    std::thread writer = WriteAndClose(ends[1], line + "\r" + line);
     ScriptFile file;
     ASSERT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
     EXPECT_EQ(ReadAll(file), (std::vector<std::string>{line, line}));
@@ -292,14 +298,7 @@ TEST_P(StreamLineBound, HoldsTheBoundExactly)
     ASSERT_EQ(::pipe(ends), 0);
     // The reader may stop before the writer: its writes then fail instead of ending the process.
     const auto pipeSignal = std::signal(SIGPIPE, SIG_IGN);
-    std::thread writer([&] {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(ends[1], bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(ends[1]);
-    });
+    std::thread writer = WriteAndClose(ends[1], bytes);
     ScriptFile file;
     ASSERT_FALSE(file.OpenDescriptor(ends[0], "pipe"));
     try {

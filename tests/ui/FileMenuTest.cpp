@@ -2,7 +2,6 @@
 // which start the program anew as a process of its own; a film made by one.
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -205,30 +204,13 @@ TEST_F(FileMenu, DrawingGoesOnWhileTheDialogIsOpen)
 std::vector<pid_t> ProgramsStartedBy(pid_t parent)
 {
     std::vector<pid_t> found;
-    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        bool number = false;
-        const pid_t pid = processes.next().section('/', -1).toInt(&number);
-        QFile stat(processes.filePath() + "/stat");
-        QFile cmdline(processes.filePath() + "/cmdline");
-        if (!number || !stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+    for (const pid_t pid : AllProcesses()) {
+        if (StatOf(pid).parent != parent || !CommandLineOf(pid).startsWith(GEARPEN_PROGRAM))
             continue;
-        // "pid (name) state ppid ...": the name may hold blanks, not the closing bracket.
-        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
-        if (fields.size() < 2 || fields[1].toInt() != parent) continue;
-        if (cmdline.readAll().startsWith(GEARPEN_PROGRAM)) {
-            found.push_back(pid);
-            for (pid_t child : ProgramsStartedBy(pid)) found.push_back(child);
-        }
+        found.push_back(pid);
+        for (pid_t child : ProgramsStartedBy(pid)) found.push_back(child);
     }
     return found;
-}
-
-// Still running: a process that has ended and waits for its parent to see it is not.
-bool Lives(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    return stat.open(QIODevice::ReadOnly) && !stat.readAll().split(')').last().startsWith(" Z");
 }
 
 TEST_F(FileMenu, FilmIsMadeApartWhileTheWindowGoesOnAsItWas)
@@ -270,7 +252,7 @@ TEST_F(FileMenu, AFilmGivenUpOnWritesNothingAndLeavesNoProcess)
     ASSERT_TRUE(RunEventsUntil([&] { return (film = ProgramsStartedBy(::getpid())).size() == 2; }));
     FilmWindow()->findChild<QPushButton*>()->click();
     EXPECT_EQ(FilmWindow(), nullptr);
-    EXPECT_TRUE(RunEventsUntil([&] { return std::ranges::none_of(film, Lives); }, 2000));
+    EXPECT_TRUE(RunEventsUntil([&] { return std::ranges::all_of(film, Gone); }, 2000));
     // Nothing comes later either.
     RunEventsUntil([] { return false; }, 300);
     EXPECT_TRUE(errors.empty()) << errors[0].text.toStdString();
