@@ -34,6 +34,17 @@ std::function<void(platform::Canvas&)> EllipseOf(platform::BrushStyle brush, QRe
     };
 }
 
+// On a solid brush, green.
+std::function<void(platform::Canvas&)> TextOf(platform::BrushStyle brush, QPoint at,
+                                              const char* utf8)
+{
+    return [=](platform::Canvas& canvas) {
+        canvas.SetBrushColor(kGreen);
+        canvas.SetBrushStyle(brush);
+        canvas.TextOut(at.x(), at.y(), QString::fromUtf8(utf8));
+    };
+}
+
 QImage RedPicture(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -68,30 +79,12 @@ const DamageCase kCases[] = {
          canvas.FillRect(-5, 50, 100, 200);
      },
      {0, 50, 64, 14}},
-    {"TextOnBrush",
-     [](platform::Canvas& canvas) {
-         canvas.SetBrushColor(kGreen);
-         canvas.TextOut(3, 3, "Wg");
-     },
-     {2, 2, 28, 22}},
-    {"TextClear",
-     [](platform::Canvas& canvas) {
-         canvas.SetBrushStyle(platform::BrushStyle::Clear);
-         canvas.TextOut(20, 30, "Wj");
-     },
-     {19, 29, 28, 22}},
+    {"TextOnBrush", TextOf(platform::BrushStyle::Solid, {3, 3}, "Wg"), {2, 2, 28, 22}},
+    {"TextClear", TextOf(platform::BrushStyle::Clear, {20, 30}, "Wj"), {19, 29, 28, 22}},
     {"TextWideCharacters",
-     [](platform::Canvas& canvas) {
-         canvas.SetBrushColor(kGreen);
-         canvas.TextOut(2, 40, QString::fromUtf8("歯車\u3000"));
-     },
+     TextOf(platform::BrushStyle::Solid, {2, 40}, "歯車\u3000"),
      {0, 38, 64, 26}},
-    {"TextPastTheEdge",
-     [](platform::Canvas& canvas) {
-         canvas.SetBrushStyle(platform::BrushStyle::Clear);
-         canvas.TextOut(40, 50, "Wj");
-     },
-     {39, 49, 25, 15}},
+    {"TextPastTheEdge", TextOf(platform::BrushStyle::Clear, {40, 50}, "Wj"), {39, 49, 25, 15}},
     {"Picture",
      [](platform::Canvas& canvas) {
          canvas.Draw(20, -5, RedPicture({30, 20}));
