@@ -10,7 +10,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
     constexpr std::string_view kSave = "--save";
     for (auto next = arguments.begin(); next != arguments.end(); ++next) {
         const std::string& argument = *next;
-        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+        if (optionsEnded || argument == kStandardInput || !argument.starts_with('-')) {
             options.scripts.push_back(argument);
         } else if (argument == kSave || argument.starts_with("--save=")) {
             if (options.save) throw BatchUsageError("--save は一度だけです");
@@ -40,7 +40,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
     if (options.help || options.version) return options;
     if (options.scripts.empty()) throw BatchUsageError("スクリプトがありません");
     // Whatever the first reading left unread would be lost to the second.
-    if (std::ranges::count(options.scripts, "-") > 1)
+    if (std::ranges::count(options.scripts, kStandardInput) > 1)
         throw BatchUsageError("標準入力 (-) は一度しか読めません");
     return options;
 }

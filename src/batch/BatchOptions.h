@@ -5,7 +5,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The script name that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
 
 struct BatchOptions {
     bool verbose = false;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "batch/BatchOptions.h"
 #include "batch/BatchReport.h"
 #include "batch/LineNotes.h"
 #include "document/FigureFiles.h"
@@ -29,8 +30,6 @@
 #include "scriptfile/ScriptFile.h"
 
 namespace {
-
-constexpr std::string_view kStandardInput = "-";
 
 // The script being run, for the reports that the interpreter and the error box make without one.
 struct Running {

@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kStandardInput[] = "-";
 constexpr char kStandardInputName[] = "stdin";
 constexpr char kFolderType[] = ".png";
 
@@ -62,7 +61,7 @@ std::vector<std::string> SaveNames(const std::string& out, const std::vector<std
         for (const std::string& script : scripts) names.push_back(InFolder(out, script));
     } else {
         const QString name = QFile::decodeName(QByteArray::fromStdString(out));
-        if (!IsPictureName(name) && !IsVectorName(name) && !IsFilmName(name))
+        if (!IsFigureName(name))
             throw BatchUsageError("--save の種類が分かりません: " + out + "（拡張子は " +
                                   FigureTypeList().toStdString() + " のどれかです）");
         for (std::size_t i = 0; i < scripts.size(); ++i)

@@ -131,6 +131,10 @@ void SetPngWriting(PngWriting writing) { pngWriting = writing; }
 bool IsPictureName(const QString& path) { return IsPictureType(SuffixOf(path)); }
 bool IsVectorName(const QString& path) { return IsVectorType(SuffixOf(path)); }
 bool IsFilmName(const QString& path) { return IsFilmType(SuffixOf(path)); }
+bool IsFigureName(const QString& path)
+{
+    return IsPictureName(path) || IsVectorName(path) || IsFilmName(path);
+}
 
 QString FigureTypeList() { return TypeList(kPictureTypes + kVectorTypes + kFilmTypes); }
 
@@ -176,7 +180,7 @@ std::optional<std::string> EmbeddedScript(const std::string& path)
     const RegularFile file(path);
     if (!file.IsOpen()) return std::nullopt;
     PictureContents contents = ReadPictureContents(file.Descriptor());
-    if (!contents.picture || !contents.script || contents.script->empty()) return std::nullopt;
+    if (!contents.script) return std::nullopt;
     return std::move(contents.script);
 }
 

@@ -44,6 +44,8 @@ void SaveHistoryScript(const QString& path);
 bool IsPictureName(const QString& path);
 bool IsVectorName(const QString& path);
 bool IsFilmName(const QString& path);
+// A name of any type a figure is saved in.
+bool IsFigureName(const QString& path);
 // The extensions of every type a figure is saved in, for messages.
 QString FigureTypeList();
 

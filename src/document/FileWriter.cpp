@@ -29,9 +29,9 @@ constexpr mode_t kReplacingMode = 0600, kNewMode = 0666;
 
 std::string TemporaryName()
 {
-    char name[32];
-    std::snprintf(name, sizeof name, ".gearpen-%08x.tmp", QRandomGenerator::global()->generate());
-    return name;
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x", QRandomGenerator::global()->generate());
+    return std::string(kTemporaryStart) + digits + std::string(kTemporaryEnd);
 }
 
 bool IsTemporaryName(std::string_view name)

@@ -58,16 +58,6 @@ QString WithoutPlace(const QString& line)
     return QString(line).remove(place);
 }
 
-// This program's environment, but batch mode chooses its own platform, which needs no display.
-std::vector<std::string> FilmEnvironment()
-{
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable)
-        if (!std::string_view(*variable).starts_with("QT_QPA_PLATFORM="))
-            variables.emplace_back(*variable);
-    return variables;
-}
-
 std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
@@ -115,9 +105,7 @@ bool FilmProcess::Launch(bool withProgress)
                                        Native(folder_.filePath(kFilmName))};
     if (withProgress) arguments.emplace_back("--progress");
     arguments.push_back(Native(folder_.filePath(kHistoryName)));
-    std::vector<std::string> environment = FilmEnvironment();
     std::vector<char*> argv = Pointers(arguments);
-    std::vector<char*> envp = Pointers(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -138,8 +126,7 @@ bool FilmProcess::Launch(bool withProgress)
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(
         &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const int failed =
-        ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
+    const int failed = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(progress[1]);

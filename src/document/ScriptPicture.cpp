@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QStringList>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -19,8 +18,6 @@
 
 namespace {
 
-// The picture types the program writes (WebP among them): a name that says one is a picture's.
-const QStringList kPictureTypes = {"png", "svg", "jpg", "jpeg", "bmp", "pdf", "webp"};
 // Where the first "<" of XML must be, after a byte-order mark and blanks.
 constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
 
@@ -49,10 +46,8 @@ QString Shown(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-bool NamedAsPicture(const std::string& path)
-{
-    return kPictureTypes.contains(SuffixOf(Shown(path)));
-}
+// A name of a type the program writes a figure in (a film among them) says it is a picture's.
+bool NamedAsPicture(const std::string& path) { return IsFigureName(Shown(path)); }
 
 [[noreturn]] void Refuse(const std::string& path)
 {
@@ -117,7 +112,7 @@ OpenedScript Adopt(ScriptFile& file, Descriptor fd, const std::string& name, Str
         return {file.OpenDescriptor(fd.Release(), name)};
     }
     PictureContents contents = ReadPictureContents(fd.Get());
-    if (contents.picture && contents.script && !contents.script->empty()) {
+    if (contents.script) {
         if (!file.OpenBytes(std::move(*contents.script), name))
             return {std::make_error_code(std::errc::not_enough_memory), ScriptKind::Picture};
         return {{}, ScriptKind::Picture};
@@ -131,11 +126,17 @@ OpenedScript Adopt(ScriptFile& file, Descriptor fd, const std::string& name, Str
 
 PictureContents ReadPictureContents(int fd)
 {
+    PictureContents contents;
     const std::string head = Head(fd);
-    if (head.starts_with(kPngSignature)) return {true, PngScript(fd)};
-    if (!MayBeXml(head)) return {};
-    SvgReading svg = ReadSvgFile(fd);
-    return {svg.svg, std::move(svg.history)};
+    if (head.starts_with(kPngSignature)) {
+        contents = {true, PngScript(fd)};
+    } else if (MayBeXml(head)) {
+        SvgReading svg = ReadSvgFile(fd);
+        contents = {svg.svg, std::move(svg.history)};
+    }
+    // An empty script is none: a picture without one has nothing to draw.
+    if (!contents.picture || (contents.script && contents.script->empty())) contents.script.reset();
+    return contents;
 }
 
 OpenedScript OpenScriptFile(ScriptFile& file, const std::string& path, Streams streams)

@@ -40,7 +40,7 @@ OpenedScript OpenScriptFile(ScriptFile& file, const std::string& path, Streams s
 OpenedScript OpenScriptDescriptor(ScriptFile& file, int fd, const std::string& name);
 
 // What the bytes of an open regular file are, read from its start: whether they are a picture,
-// and the script it carries, if any.
+// and the script it carries, if any (never an empty one).
 struct PictureContents {
     bool picture = false;
     std::optional<std::string> script;

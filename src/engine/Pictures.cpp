@@ -189,12 +189,21 @@ void DrawGears()
     shownRings.insert(shownRings.end(), rings.begin(), rings.end());
 }
 
+namespace {
+
+// The display composed with the gears where they are shown, or always, and presented.
+void ComposeAndPresent(bool gearsAlways)
+{
+    ComposeWith(gearsAlways || DrawState.ShowGears ? GearRings() : std::vector<Ring>());
+    PresentDisplay();
+}
+
+}  // namespace
+
 void ComposeDisplay()
 {
     platform::AssertWindowThread();
-    if (HoldBack(/*withGears=*/false)) return;
-    ComposeWith(DrawState.ShowGears ? GearRings() : std::vector<Ring>());
-    PresentDisplay();
+    if (!HoldBack(/*withGears=*/false)) ComposeAndPresent(/*gearsAlways=*/false);
 }
 
 void PresentDisplay()
@@ -219,9 +228,7 @@ void ResetDrawing()
 
 void ShowDrawing()
 {
-    if (HoldBack(/*withGears=*/true)) return;
-    ComposeWith(GearRings());
-    PresentDisplay();
+    if (!HoldBack(/*withGears=*/true)) ComposeAndPresent(/*gearsAlways=*/true);
 }
 
 void ClearAndShow()
@@ -246,8 +253,7 @@ UnseenDrawing::~UnseenDrawing()
 void UnseenDrawing::ShowProgress()
 {
     platform::AssertWindowThread();
-    ComposeWith(heldWithGears || DrawState.ShowGears ? GearRings() : std::vector<Ring>());
-    PresentDisplay();
+    ComposeAndPresent(heldWithGears);
 }
 
 void DrawSegmentLine(bool print)

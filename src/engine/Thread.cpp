@@ -98,7 +98,10 @@ void TThread1::ScriptPass()
 void TThread1::Step()
 {
     PassStepPoint(StepPoint::BetweenSteps);
-    if (passFirst_.exchange(false)) RunOnWindowThread(scriptPass_);
+    if (passFirst_) {
+        passFirst_ = false;
+        RunOnWindowThread(scriptPass_);
+    }
     Stepper.Step();
     // The speed as it is after the step's segment: set to 0 in its refresh, it pauses already.
     // The steps a reset makes (the replaced segment, the new run's first step) cost no time, so a

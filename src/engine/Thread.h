@@ -4,7 +4,6 @@
 // handing each segment (and each script pass) to the window thread, waiting until it is done.
 // Its steps are a RunStepper's, which takes the settings at the end of each segment.
 
-#include <atomic>
 #include <exception>
 #include <functional>
 
@@ -40,8 +39,9 @@ private:
     void ScriptPass();
 
     RunStepper Stepper;
-    // Set by BeginScript, taken by the worker's next step.
-    std::atomic<bool> passFirst_{false};
+    // Set by BeginScript while the worker is suspended, taken by its next step: the resume
+    // orders the two, so a relaxed read a step costs no more than a plain one.
+    Shared<bool> passFirst_{false};
     // Window thread (Resuming): Execute has begun.
     bool started_ = false;
     const std::function<void()> scriptPass_;

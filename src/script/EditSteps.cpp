@@ -11,7 +11,6 @@
 #include "script/Interpreter.h"
 #include "script/Script.h"
 #include "script/StraightThrough.h"
-#include "scriptfile/ScriptFile.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ void AfterStopping(std::function<void()> then)
         AfterWorkerStops(std::move(then));
 }
 
-void DrawNow(std::string script)
-{
-    ScriptFile file;
-    file.OpenBytes(std::move(script), "history");
-    RunScriptNow(file, ScriptTrust::Picture, /*print=*/false);
-}
-
 // The picture of the history up to its cursor, with `settings` left in the controls and `penWidth`
 // the pen their line width keeps: from the state kept nearest before the cursor, the steps after
 // it drawn again one by one.
@@ -42,10 +34,10 @@ void Rebuild(const FigureSettings& settings, int penWidth)
         const StraightThrough drawing;
         StepScripts scripts;
         for (const HistoryStep& step : history.Restore()) {
-            DrawNow(scripts.Step(step));
+            DrawPictureScriptNow(scripts.Step(step), "history");
             history.StepDrawnAgain();
         }
-        DrawNow(scripts.Last(settings, penWidth));
+        DrawPictureScriptNow(scripts.Last(settings, penWidth), "history");
     } catch (...) {
         history.Pause(false);
         throw;

@@ -1,7 +1,6 @@
 #include "script/FilmReplay.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "document/History.h"
@@ -129,9 +128,7 @@ int Percent(std::int64_t done, std::int64_t total, int from, int to)
 
 void BackToStartup(const FigureSettings& startup)
 {
-    ScriptFile file;
-    file.OpenBytes(HistoryScript({}, std::nullopt, startup, /*penWidth=*/1), "start-up");
-    RunScriptNow(file, ScriptTrust::Picture, /*print=*/false);
+    DrawPictureScriptNow(HistoryScript({}, std::nullopt, startup, /*penWidth=*/1), "start-up");
     DrawState.SegmentCount = 0;
     DrawState.PrevPenX = 0.0;
     DrawState.PrevPenY = 0.0;

@@ -210,6 +210,13 @@ void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print)
     RunWhole(file, trust, print, RunStepper::Drawing::StraightThrough, nullptr);
 }
 
+void DrawPictureScriptNow(std::string script, const std::string& name)
+{
+    ScriptFile file;
+    file.OpenBytes(std::move(script), name);
+    RunScriptNow(file, ScriptTrust::Picture, /*print=*/false);
+}
+
 void RunScriptShown(ScriptFile& file, ScriptTrust trust,
                     const std::function<void(bool passing)>& lines)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "document/History.h"
@@ -50,6 +51,9 @@ PassEnd RunScript(ScriptFile& file, ScriptTrust trust);
 // false nothing reaches the printer page. Throws the failure of a line; the file is closed when
 // the script is over. It beats the KeepAlive the caller holds, if any, between lines and steps.
 void RunScriptNow(ScriptFile& file, ScriptTrust trust, bool print);
+// The program's own picture script, a history's or the start-up settings', drawn so, named `name`
+// in what it says.
+void DrawPictureScriptNow(std::string script, const std::string& name);
 // The same with every run drawn as the window shows it, refresh by refresh (DrawSpeed 0 does not
 // pause), and nothing printed. `lines` is told when a pass of lines begins (true) and when it has
 // ended (false), before the run it starts.

@@ -42,6 +42,7 @@ void ScriptFile::Release() noexcept
     fd_ = -1;
     memory_.reset();
     lines_.reset();
+    streamLines_.reset();
     lineNumber_ = 0;
 }
 
@@ -55,7 +56,6 @@ bool ScriptFile::OpenBytes(std::string bytes, const std::string& name) noexcept
         return false;
     }
     memoryRead_ = false;
-    streamLines_.reset();
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return true;
 }
@@ -98,7 +98,6 @@ std::error_code ScriptFile::Adopt(int fd, const std::string& name, bool regularO
         return fail(std::make_error_code(std::errc::not_enough_memory));
     }
     fd_ = fd;
-    streamLines_.reset();
     if (!regular) streamLines_.emplace(kMaxStreamLineBytes);
     lines_.emplace(static_cast<ByteSource&>(*this), maxLineBytes_);
     return {};

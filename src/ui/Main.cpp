@@ -93,11 +93,12 @@ void TClientArea::Present(int x, int y, const QImage& picture, const platform::D
     }
     const bool whole = changed.Count() == 1 && *changed.begin() == picture.rect();
     platform::X11Presenter* presenter = whole ? nullptr : Presenter();
-    const QPoint origin = mapTo(window(), QPoint(0, 0));
-    if (presenter &&
-        presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()))) {
-        toolkitBehind_ = true;
-        return;
+    if (presenter) {
+        const QPoint origin = mapTo(window(), QPoint(0, 0));
+        if (presenter->Put(picture, origin + QPoint(x, y), changed, QRect(origin, size()))) {
+            toolkitBehind_ = true;
+            return;
+        }
     }
     notPutDirectly();
     // One box: under a clip of several rectangles Qt draws the picture on its slow path, spread

@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -59,13 +60,6 @@ bool HoldsRgb32(const xcb_setup_t* setup, std::uint8_t depth)
          xcb_format_next(&format))
         if (format.data->depth == depth) return format.data->bits_per_pixel == 32;
     return false;
-}
-
-bool Accepted(xcb_connection_t* connection, xcb_void_cookie_t request)
-{
-    xcb_generic_error_t* error = xcb_request_check(connection, request);
-    std::free(error);
-    return error == nullptr;
 }
 
 // Every request sent before has been carried out when this returns.
@@ -282,13 +276,14 @@ void X11Presenter::CopyToWindow(const Buffer& buffer, const Damage& shown, QPoin
             clipped_ = false;
         }
     } else {
-        std::vector<xcb_rectangle_t> clip;
-        clip.reserve(shown.Count());
+        // On the stack: a damage holds a few rectangles, and a refresh allocates nothing.
+        std::array<xcb_rectangle_t, Damage::kMostRects> clip{};
+        std::size_t count = 0;
         for (const QRect& part : shown)
-            clip.push_back({std::int16_t(part.x() + at.x()), std::int16_t(part.y() + at.y()),
-                            std::uint16_t(part.width()), std::uint16_t(part.height())});
+            clip[count++] = {std::int16_t(part.x() + at.x()), std::int16_t(part.y() + at.y()),
+                             std::uint16_t(part.width()), std::uint16_t(part.height())};
         xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, windowGc_, 0, 0,
-                                std::uint32_t(clip.size()), clip.data());
+                                std::uint32_t(count), clip.data());
         clipped_ = true;
         copied = shown.Bounds();
     }

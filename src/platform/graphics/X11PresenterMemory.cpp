@@ -22,15 +22,14 @@ bool OnUnixSocket(xcb_connection_t* connection)
            address.ss_family == AF_UNIX;
 }
 
-// Sends the request and waits for the server's verdict on it.
+}  // namespace
+
 bool Accepted(xcb_connection_t* connection, xcb_void_cookie_t request)
 {
     xcb_generic_error_t* error = xcb_request_check(connection, request);
     std::free(error);
     return error == nullptr;
 }
-
-}  // namespace
 
 std::unique_ptr<X11SharedSegment> X11SharedSegment::Attach(xcb_connection_t* connection,
                                                            std::size_t bytes, bool passFd)

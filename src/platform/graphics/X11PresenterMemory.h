@@ -5,13 +5,16 @@
 // MIT-SHM server takes. Attaching makes one round trip, once; the memory is the program's to
 // read and write, and the server's through the requests that name the segment.
 
+#include <xcb/xcb.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-struct xcb_connection_t;
-
 namespace platform {
+
+// Sends a checked request and waits for the server's verdict on it: one round trip.
+bool Accepted(xcb_connection_t* connection, xcb_void_cookie_t request);
 
 class X11SharedSegment {
 public:
