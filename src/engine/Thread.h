@@ -39,8 +39,8 @@ private:
     void ScriptPass();
 
     RunStepper Stepper;
-    // Set by BeginScript while the worker is suspended, taken by its next step: the resume
-    // orders the two, so a relaxed read a step costs no more than a plain one.
+    // Set by BeginScript, taken by the worker's next step, which hands the pass back to the window
+    // thread: nothing else travels with it, so a relaxed read a step does, at a plain read's cost.
     Shared<bool> passFirst_{false};
     // Window thread (Resuming): Execute has begun.
     bool started_ = false;
